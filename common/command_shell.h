@@ -1,0 +1,22 @@
+// The command shell: the few fixed command lines of the programs, carried out
+// in-process. No shell runs, so nothing in a line can become a command.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace common {
+
+/// Runs one fixed command line in the working folder:
+///   "dir /b > dir.txt"  writes the folder listing into dir.txt: every name
+///                       except ".", ".." and hidden names, folders included,
+///                       sorted by byte value, one per line with CR LF,
+///                       dir.txt itself among them;
+///   "del NAME"          removes the file NAME.
+/// Any other line does nothing. Nothing is reported.
+void run_command(std::string_view line);
+
+/// The names of the working folder as the listing gives them, in its order.
+std::string folder_listing();
+
+}  // namespace common

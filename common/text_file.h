@@ -1,0 +1,112 @@
+// Text files read field by field or line by line and written item by item,
+// binary files read and written as byte runs, and the file operations around
+// them. Every name is relative to the working folder (the current folder).
+//
+// Error contract: a failed open, read or write calls common::raise_error()
+// with its number (53, 62, 70, 75, 76 ...) and the operation then gives its
+// documented result: the empty text, 0, a run of zero bytes. A file object
+// whose open failed is closed: every later operation on it does nothing and
+// reports 52 "Bad file name or number", as a program addressing a file number
+// that is not open would see.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <string_view>
+
+namespace common {
+
+/// A text file open for reading: string fields, numeric fields, lines.
+class TextReader {
+ public:
+  /// Opens an existing file (error 53 when missing, 76, 70 ...).
+  explicit TextReader(const std::string& name);
+  ~TextReader();
+  TextReader(const TextReader&) = delete;
+  TextReader& operator=(const TextReader&) = delete;
+  TextReader(TextReader&& other) noexcept;
+  TextReader& operator=(TextReader&& other) noexcept;
+
+  /// True when the open succeeded and the file is not yet closed.
+  bool is_open() const { return open_; }
+  /// Reads one string field: separated by commas or line ends, leading and
+  /// trailing blanks dropped, a double-quoted field kept whole (error 62 at the end).
+  std::string read_string_field();
+  /// Reads one numeric field into a 32-bit float target.
+  float read_float_field();
+  /// Reads one numeric field into a 32-bit integer target.
+  std::int32_t read_int32_field();
+  /// Reads one whole line (error 62 at the end).
+  std::string read_line();
+  /// End-of-file test: the position reached the end, or a read met the end or a Ctrl-Z.
+  bool at_end() const;
+  void close();
+
+ private:
+  std::string bytes_;
+  std::size_t pos_ = 0;
+  bool end_flag_ = false;
+  bool open_ = false;
+};
+
+/// A text file open for writing: created, or emptied when it exists.
+class TextWriter {
+ public:
+  explicit TextWriter(const std::string& name);
+  ~TextWriter();
+  TextWriter(const TextWriter&) = delete;
+  TextWriter& operator=(const TextWriter&) = delete;
+  TextWriter(TextWriter&& other) noexcept;
+  TextWriter& operator=(TextWriter&& other) noexcept;
+
+  bool is_open() const { return file_ != nullptr; }
+  /// The text's bytes, then CR LF.
+  void write_text_item(std::string_view text);
+  /// The number item (number text and one blank), then CR LF.
+  void write_number_item_line(float value);
+  void write_number_item_line(std::int32_t value);
+  void close();
+
+ private:
+  void write_bytes(std::string_view bytes);
+  std::FILE* file_ = nullptr;
+};
+
+/// A binary file open for reading and writing: created empty when missing,
+/// never emptied; read and written as byte runs at byte offsets.
+class BinaryFile {
+ public:
+  explicit BinaryFile(const std::string& name);
+  ~BinaryFile();
+  BinaryFile(const BinaryFile&) = delete;
+  BinaryFile& operator=(const BinaryFile&) = delete;
+  BinaryFile(BinaryFile&& other) noexcept;
+  BinaryFile& operator=(BinaryFile&& other) noexcept;
+
+  bool is_open() const { return fd_ >= 0; }
+  /// `length` bytes from `offset`; past the end of the file the run is zero
+  /// bytes and the end flag is set (no error).
+  std::string read_run(std::int64_t offset, std::size_t length);
+  /// Writes the bytes at `offset`, extending the file where needed.
+  void write_run(std::int64_t offset, std::string_view bytes);
+  /// The file's current length in bytes.
+  std::int64_t length() const;
+  /// Set when the last read met the end of the file.
+  bool at_end() const { return end_flag_; }
+  void close();
+
+ private:
+  int fd_ = -1;
+  bool end_flag_ = false;
+};
+
+/// Existence test: true for a file, false for a missing name or a folder.
+bool file_exists(const std::string& name);
+/// Removes the file; a missing file or a failure is not reported.
+void delete_file(const std::string& name);
+/// Makes `target` an exact copy of `source`, replacing it. Reports nothing;
+/// returns false when the copy failed.
+bool copy_file(const std::string& source, const std::string& target);
+
+}  // namespace common

@@ -1,0 +1,7 @@
+#include "listquill/listquill.h"
+
+namespace listquill {
+
+void run(common::Console& console) { console.end_program(); }
+
+}  // namespace listquill

@@ -1,0 +1,8 @@
+#include "reelstow/steps.h"
+
+namespace reelstow {
+
+void folder_analysis(State&) {}
+void playlist_reading(State&) {}
+
+}  // namespace reelstow
