@@ -1,0 +1,68 @@
+#include "support/temp_folder.h"
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <stdexcept>
+
+namespace testing_support {
+
+TempFolder::TempFolder() : previous_(std::filesystem::current_path().string()) {
+  std::string pattern = (std::filesystem::temp_directory_path() / "reelstow-test-XXXXXX").string();
+  if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
+  path_ = pattern;
+  std::filesystem::current_path(path_);
+}
+
+TempFolder::~TempFolder() {
+  std::error_code ignored;
+  std::filesystem::current_path(previous_, ignored);
+  std::filesystem::remove_all(path_, ignored);
+}
+
+void write_file(const std::string& name, std::string_view bytes) {
+  std::ofstream out(name, std::ios::binary | std::ios::trunc);
+  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+std::string read_file(const std::string& name) {
+  std::ifstream in(name, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+bool exists(const std::string& name) { return std::filesystem::is_regular_file(name); }
+
+std::string koala_picture(int seed) {
+  std::string bytes(10003, '\0');
+  bytes[0] = 0x00;
+  bytes[1] = 0x60;
+  for (int i = 0; i < 8000; ++i) bytes[2 + i] = static_cast<char>((seed + i) % 256);
+  for (int i = 0; i < 1000; ++i) bytes[8002 + i] = static_cast<char>((seed * 3 + i) % 256);
+  for (int i = 0; i < 1000; ++i) bytes[9002 + i] = static_cast<char>((seed + i) % 16);
+  bytes[10002] = static_cast<char>(seed % 16);
+  return bytes;
+}
+
+void run_program(const std::function<void(common::Console&)>& program,
+                 common::Console& console) {
+  try {
+    program(console);
+  } catch (const common::ProgramEnd&) {
+  }
+}
+
+std::string screen_text(const common::Window& window) {
+  std::string text;
+  for (int row = 1; row <= common::Window::kRows; ++row) {
+    std::string line = window.row_text(row);
+    line.erase(line.find_last_not_of(' ') + 1);
+    if (row > 1) text += '\n';
+    text += line;
+  }
+  return text;
+}
+
+}  // namespace testing_support

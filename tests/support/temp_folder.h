@@ -1,0 +1,50 @@
+// Test support: a fresh working folder per test, file helpers, Koala picture
+// fixtures, and a way to run a whole program against a script of keys.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "common/console.h"
+#include "common/scripted_front_end.h"
+
+namespace testing_support {
+
+/// Makes a fresh temporary folder the current folder for its lifetime, then
+/// goes back and removes it.
+class TempFolder {
+ public:
+  TempFolder();
+  ~TempFolder();
+  TempFolder(const TempFolder&) = delete;
+  TempFolder& operator=(const TempFolder&) = delete;
+  const std::string& path() const { return path_; }
+
+ private:
+  std::string path_;
+  std::string previous_;
+};
+
+/// Writes `bytes` to the file `name` (replacing it).
+void write_file(const std::string& name, std::string_view bytes);
+/// The whole content of the file `name`; empty when it cannot be read.
+std::string read_file(const std::string& name);
+/// True when a file (not a folder) of that name exists.
+bool exists(const std::string& name);
+
+/// A 10003-byte Koala picture whose bytes tell their origin: load address
+/// 00 60, bitmap byte i = (seed + i) mod 256, screen memory byte i =
+/// (seed * 3 + i) mod 256, colour memory byte i = (seed + i) mod 16,
+/// background colour = seed mod 16.
+std::string koala_picture(int seed);
+
+/// Runs `program` (reelstow::run, listquill::run ...) on `console` until it
+/// ends (ProgramEnd); the screen and files can be read afterwards.
+void run_program(const std::function<void(common::Console&)>& program, common::Console& console);
+
+/// Every row of the window as text, trailing blanks dropped, joined by "\n".
+std::string screen_text(const common::Window& window);
+
+}  // namespace testing_support
