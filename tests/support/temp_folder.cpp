@@ -57,7 +57,9 @@ void run_program(const std::function<void(common::Console&)>& program,
 std::string screen_text(const common::Window& window) {
   std::string text;
   for (int row = 1; row <= common::Window::kRows; ++row) {
-    std::string line = window.row_text(row);
+    std::string line;
+    for (int column = 1; column <= common::Window::kColumns; ++column)
+      line += static_cast<char>(window.cell(row, column).code);
     line.erase(line.find_last_not_of(' ') + 1);
     if (row > 1) text += '\n';
     text += line;
