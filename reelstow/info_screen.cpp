@@ -76,9 +76,9 @@ class ReuseFileWriter {
   void guard(Operation&& operation) {
     if (failed_ || first_error_of(operation) == 0) return;
     failed_ = true;
-    s_.console.print_line(s_.say(
-        "infoscreen.txt kann nicht geschrieben werden; der Infoscreen kommt trotzdem ins Image.",
-        "infoscreen.txt cannot be written; the info screen still goes into the image."));
+    s_.console.print_line(s_.say("infoscreen.txt kann nicht geschrieben werden.", "infoscreen.txt cannot be written."));
+    s_.console.print_line(
+        s_.say("Der Infoscreen kommt trotzdem ins Image.", "The info screen still goes into the image."));
   }
 
   State& s_;
@@ -97,12 +97,10 @@ std::optional<ReuseLines> read_reuse_file(State& s) {
     file.close();
   });
   if (error == 0) return lines;
-  s.console.print_line(
-      error == common::kInputPastEndOfFile
-          ? s.say("infoscreen.txt hat weniger als 13 Zeilen; bitte gib den Infoscreen neu ein.",
-                  "infoscreen.txt has fewer than 13 lines; please enter the info screen again.")
-          : s.say("infoscreen.txt kann nicht gelesen werden; bitte gib den Infoscreen neu ein.",
-                  "infoscreen.txt cannot be read; please enter the info screen again."));
+  s.console.print_line(error == common::kInputPastEndOfFile
+                           ? s.say("infoscreen.txt hat weniger als 13 Zeilen.", "infoscreen.txt has fewer than 13 lines.")
+                           : s.say("infoscreen.txt kann nicht gelesen werden.", "infoscreen.txt cannot be read."));
+  s.console.print_line(s.say("Bitte gib den Infoscreen neu ein.", "Please enter the info screen again."));
   return std::nullopt;
 }
 
@@ -143,7 +141,6 @@ void typed_header_rows(State& s, ReuseFileWriter& file) {
   s.console.print_line(s.MAX31);
   for (std::string_view label : {s.say(" Titel ", " title "), s.say(" Author", " author"), s.say(" Datum ", " date  ")}) {
     s.FRAGE = label;
-    s.A = "";
     s.A = common::line_question(s.console, s.FRAGE);
     s.INFOSCREEN_ZEILE = s.FRAGE + ": " + s.A;
     file.write_line(s.INFOSCREEN_ZEILE);
@@ -225,7 +222,6 @@ void typed_info_rows(State& s, ReuseFileWriter& file) {
                   "          <--------- max. 39 characters -------->");
   s.console.print_line(s.MAX39);
   for (s.I = 1; s.I <= 10; ++s.I) {
-    s.A = "";
     s.A = common::line_question(s.console, std::string(s.say("Zeile ", " line ")) + last_two(s.I));
     file.write_line(s.A);
     append_row(s, " " + s.A);

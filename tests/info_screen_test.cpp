@@ -101,7 +101,7 @@ TEST_F(InfoScreen, NoAsksNothingMoreLeavesTheFileAndTheImageAlone) {
   EXPECT_EQ(window_text(), "\nDo you want an info screen to be displayed before the video starts (y/n) ?");
 }
 
-TEST_F(InfoScreen, YesSetsTheDefaultColoursAndAsksAllThree) {
+TEST_F(InfoScreen, ColoursAreStoredAsTypedWithinTheirRange) {
   keys.type("j").type_line("16").type_line("15").type_line("14.5").type_line("0");
   type_empty_texts();
   info_screen(s);
@@ -249,7 +249,7 @@ TEST_F(InfoScreen, ShortReuseFileIsToldAndTheTextsAreTyped) {
   reuse(crlf_lines({" Titel : Der Film", " Author: Zolvarin", " Datum : 2024", "eins"}));
   type_texts({"Typed"});
   EXPECT_THROW(info_screen(s), common::ProgramEnd);
-  EXPECT_NE(window_text().find("infoscreen.txt has fewer than 13 lines; please enter the info screen again.\n\n"
+  EXPECT_NE(window_text().find("infoscreen.txt has fewer than 13 lines.\nPlease enter the info screen again.\n\n"
                                "         <----- max. 31 characters ---->\n"
                                " title : Typed\n"),
             std::string::npos)
@@ -275,7 +275,7 @@ TEST_F(InfoScreen, UnwritableReuseFileIsToldAndTheTypedTextsStillGoIntoTheImage)
   want_info_screen();
   type_texts({"Title", "", "", "Line one", "", "", "", "", "", "", "", "", ""});
   info_screen(s);
-  EXPECT_NE(window_text().find("infoscreen.txt cannot be written; the info screen still goes into the image.\n\n"
+  EXPECT_NE(window_text().find("infoscreen.txt cannot be written.\nThe info screen still goes into the image.\n\n"
                                "         <----- max. 31 characters ---->\n"),
             std::string::npos)
       << window_text();
