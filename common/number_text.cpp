@@ -38,8 +38,8 @@ bool fits_fixed_form(const SevenDigits& rounded) {
 // A value below 1 has no "0" before the point.
 std::string fixed_form(const SevenDigits& rounded) {
   const std::string& digits = rounded.digits;
-  const auto whole_digits = static_cast<std::size_t>(rounded.exponent + 1);
   if (rounded.exponent < 0) return "." + std::string(static_cast<std::size_t>(-rounded.exponent - 1), '0') + digits;
+  const auto whole_digits = static_cast<std::size_t>(rounded.exponent + 1);
   if (digits.size() <= whole_digits) return digits + std::string(whole_digits - digits.size(), '0');
   return digits.substr(0, whole_digits) + "." + digits.substr(whole_digits);
 }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cfloat>
+#include <cmath>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -105,7 +106,7 @@ TEST(TextNumber, ReadsDecimalNumbersByTheTextNumberRule) {
       {"12abc", 12},     {"1.5.3", 1.5L},  {"--5", 0},         {"1e5e3", 100000}, {"0001.bmp", 1},
       {"1e2.bmp", 100},  {"12 34.bmp", 1234}, {" 1 2 ", 12},   {"- 5", -5},       {"\t7", 7},
       {"1 e\t2", 100},   {"+3", 3},        {"1e-", 1},         {"0.1", 0.1L},     {"-2.5e-1", -0.25L},
-      {"7", 7},          {"x", 0},         {"1e0000000000000000000003", 1000},
+      {"7", 7},          {"x", 0},         {"\x1b", 0},       {"-.5", -0.5L},         {"1e0000000000000000000003", 1000},
       {"123456789012345678901234567890", 123456789012345678901234567890.0L},
   };
   for (const auto& [text, value] : cases) EXPECT_EQ(common::text_number(text), value) << '"' << text << '"';
@@ -113,8 +114,8 @@ TEST(TextNumber, ReadsDecimalNumbersByTheTextNumberRule) {
 
 TEST(TextNumber, ExponentEndsAtItsNineteenthSignificantDigit) {
   EXPECT_EQ(common::text_number("1e-0000000000000000001"), 0.1L);
-  EXPECT_EQ(common::text_number("1e1000000000000000000"), common::text_number("1e100000000000000000"));
-  EXPECT_EQ(common::text_number("5e-1000000000000000000"), 0);
+  EXPECT_EQ(common::text_number("1e" + std::string(19, '9')), HUGE_VALL);
+  EXPECT_EQ(common::text_number("5e-" + std::string(19, '9')), 0);
 }
 
 TEST(TextNumber, ReadsBasedNumbersAsSixtyFourBitIntegers) {
@@ -269,7 +270,7 @@ TEST(WholeNumberRounding, GoesToTheNearestWholeNumberAndTiesToTheEvenOne) {
   } cases[] = {
       {0.5L, 0},   {1.5L, 2},    {2.5L, 2},     {3.5L, 4},     {-0.5L, 0},  {-1.5L, -2},
       {254.5L, 254}, {255.5L, 256}, {2.4999L, 2}, {2.5001L, 3}, {-2.7L, -3}, {0, 0},
-      {static_cast<long double>(16777215.5f), 16777216},
+      {8388607.5f, 8388608}, {2.4999998f, 2},
   };
   for (const auto& [value, whole] : cases) EXPECT_EQ(common::round_whole(value), whole) << static_cast<double>(value);
 }
