@@ -5,6 +5,7 @@
 #include "common/console.h"
 #include "common/errors.h"
 #include "common/scripted_front_end.h"
+#include "support/window_fixture.h"
 
 namespace {
 
@@ -40,7 +41,7 @@ TEST_F(ConsoleTest, YesInTheErrorDialogGoesOnAndNoEndsTheProgram) {
   front_end.answer_dialogs({true, false});
   console.place_cursor(0, 1);
   console.print_item("goes on");
-  EXPECT_EQ(console.window().row_text(1).substr(0, 7), "goes on");
+  EXPECT_EQ(testing_support::trimmed_row(console.window(), 1), "goes on");
   EXPECT_THROW(console.set_text_colour(99), common::ProgramEnd);
   EXPECT_EQ(front_end.errors_shown(), (std::vector<int>{5, 5}));
 }
@@ -48,7 +49,7 @@ TEST_F(ConsoleTest, YesInTheErrorDialogGoesOnAndNoEndsTheProgram) {
 TEST_F(ConsoleTest, PrintLineEndsTheLine) {
   console.print_line("Hello");
   console.print_line("World");
-  EXPECT_EQ(console.window().row_text(2).substr(0, 5), "World");
+  EXPECT_EQ(testing_support::trimmed_row(console.window(), 2), "World");
   EXPECT_EQ(console.cursor_row(), 3);
 }
 

@@ -5,10 +5,12 @@
 
 #include "common/errors.h"
 #include "common/window.h"
+#include "support/window_fixture.h"
 
 namespace {
 
 using common::Window;
+using testing_support::trimmed_row;
 
 // Records the errors raised while it lives; every dialog is answered Yes.
 struct ErrorLog {
@@ -18,12 +20,6 @@ struct ErrorLog {
     return true;
   }};
 };
-
-std::string trimmed_row(const Window& window, int row) {
-  std::string text = window.row_text(row);
-  text.erase(text.find_last_not_of(' ') + 1);
-  return text;
-}
 
 struct CursorPlace {
   int row;
