@@ -171,7 +171,8 @@ class CursorShown {
   explicit CursorShown(Window& window) : window_(window), was_visible_(window.cursor_visible()) {
     window_.set_cursor_visible(true);
   }
-  ~CursorShown() { window_.set_cursor_visible(was_visible_); }
+  ~CursorShown() { put_back(); }
+  void put_back() { window_.set_cursor_visible(was_visible_); }
   CursorShown(const CursorShown&) = delete;
   CursorShown& operator=(const CursorShown&) = delete;
 
@@ -189,12 +190,15 @@ class LineEntry {
 
   // Reads keys until Enter; gives the entry text as typed.
   std::string read() {
-    const CursorShown cursor(console_.window());
+    CursorShown cursor(console_.window());
     for (;;) {
       const auto code = static_cast<std::uint8_t>(next_character());
       if (code == 13) break;
       act_on(code);
     }
+    // Hidden before the line end, so the update that shows the line end
+    // already shows the cursor hidden.
+    cursor.put_back();
     console_.line_end();
     return entry_;
   }
