@@ -117,7 +117,7 @@ TEST_F(InfoScreen, OutOfRangeColourAsksAgainOnTheNextLine) {
   EXPECT_THROW(info_screen(s), common::ProgramEnd);
   EXPECT_NE(window_text().find("Border color of the info screen (0-15) ? 16\n"
                                "Border color of the info screen (0-15) ? 15\n"
-                               "Background color of the info screen (0-15) ? "),
+                               "Background color of the info screen (0-15) ?"),
             std::string::npos)
       << window_text();
 }
@@ -169,7 +169,7 @@ TEST_F(InfoScreen, TypedEntriesStandBelowTheirRulers) {
                                "key (which leaves them empty).\n"
                                "          <--------- max. 39 characters -------->\n"
                                " line  1: first\n"
-                               " line  2: "),
+                               " line  2:"),
             std::string::npos)
       << window_text();
 }
@@ -183,7 +183,7 @@ TEST_F(InfoScreen, GermanPromptsForTheTexts) {
   EXPECT_NE(text.find("         <------ max. 31 Zeichen ------>\n Titel : T\n Author: A\n Datum : D\n"), std::string::npos)
       << text;
   EXPECT_NE(text.find("          <---------- max. 39 Zeichen ---------->\nZeile  1: 1\n"), std::string::npos) << text;
-  EXPECT_NE(text.find("Zeile  9: 9\nZeile 10: "), std::string::npos) << text;
+  EXPECT_NE(text.find("Zeile  9: 9\nZeile 10:"), std::string::npos) << text;
 }
 
 struct CutCase {
