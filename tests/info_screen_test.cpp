@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <initializer_list>
+#include <ostream>
 #include <string>
 #include <string_view>
 
@@ -193,6 +194,10 @@ struct CutCase {
   std::string info_row;
 };
 
+std::ostream& operator<<(std::ostream& out, const CutCase& c) {
+  return out << c.title.size() << "-character title, " << c.info_line.size() << "-character info line";
+}
+
 class InfoScreenCut : public InfoScreen, public ::testing::WithParamInterface<CutCase> {};
 
 TEST_P(InfoScreenCut, RowsAreCutAt40WhileTheFileKeepsTheWholeAnswer) {
@@ -291,6 +296,10 @@ struct LengthCase {
   const char* length;
 };
 
+std::ostream& operator<<(std::ostream& out, const LengthCase& c) {
+  return out << c.entries << " entries at speed " << c.speed;
+}
+
 class InfoScreenLength : public InfoScreen, public ::testing::WithParamInterface<LengthCase> {};
 
 TEST_P(InfoScreenLength, LengthRowShowsMinutesAndSecondsOfTheFloatQuotient) {
@@ -311,6 +320,10 @@ struct FrameRateCase {
   float playlist;
   const char* rate;
 };
+
+std::ostream& operator<<(std::ostream& out, const FrameRateCase& c) {
+  return out << "speed " << c.speed << (c.playlist == 1 ? " with playlist" : "");
+}
 
 class InfoScreenFrameRate : public InfoScreen, public ::testing::WithParamInterface<FrameRateCase> {};
 
@@ -361,6 +374,8 @@ struct FormatCase {
   const char* format;
   const char* row;
 };
+
+std::ostream& operator<<(std::ostream& out, const FormatCase& c) { return out << c.format << " in " << c.language; }
 
 class InfoScreenFormat : public InfoScreen, public ::testing::WithParamInterface<FormatCase> {};
 
