@@ -8,28 +8,16 @@
 #include <string>
 #include <vector>
 
-#include "common/errors.h"
+#include "support/error_log_fixture.h"
 #include "support/temp_folder.h"
 
 namespace {
 
+using testing_support::ErrorLog;
 using testing_support::read_file;
 using testing_support::TempFolder;
 using testing_support::write_file;
 using namespace std::string_literals;
-
-// Records the error numbers the dialog would show and always goes on.
-class ErrorLog {
- public:
-  ErrorLog() : dialog_([this](int number) {
-    numbers.push_back(number);
-    return true;
-  }) {}
-  std::vector<int> numbers;
-
- private:
-  common::ScopedErrorDialog dialog_;
-};
 
 // Reads items with `read` until the end-of-file test is true (at most 20).
 template <typename Item>
