@@ -60,7 +60,7 @@ std::size_t write_at(int fd, std::string_view bytes, std::int64_t offset) {
                                      static_cast<off_t>(offset) + static_cast<off_t>(done));
     if (written < 0 && errno == EINTR) continue;
     if (written <= 0) {
-      raise_error(transfer_error(errno));
+      raise_error(written < 0 ? transfer_error(errno) : kPathFileAccessError);
       break;
     }
     done += static_cast<std::size_t>(written);
@@ -332,7 +332,8 @@ std::string BinaryFile::read_run(std::int64_t offset, std::size_t length) {
   if (!check_run(offset)) return run;
   std::size_t done = 0;
   while (done < length) {
-    const ssize_t got = ::pread(fd_, run.data() + done, length - done, static_cast<off_t>(offset) + static_cast<off_t>(done));
+    const ssize_t got = ::pread(fd_, run.data() + done, length - done,
+                                static_cast<off_t>(offset) + static_cast<off_t>(done));
     if (got < 0 && errno == EINTR) continue;
     if (got < 0) {
       raise_error(transfer_error(errno));

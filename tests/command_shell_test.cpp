@@ -60,7 +60,8 @@ TEST(CommandShell, DelRemovesExactlyThatOneName) {
 TEST(CommandShell, OtherLinesDoNothing) {
   TempFolder folder;
   write_file("x", "");
-  for (const char* line : {"", "dir", "dir /b", "dir /b > other.txt", "del", "del ", "rm x", "DEL x", "dir /b > dir.txt; rm x"})
+  for (const char* line :
+       {"", "dir", "dir /b", "dir /b > other.txt", "del", "del ", "rm x", "DEL x", "dir /b > dir.txt; rm x"})
     common::run_command(line);
   EXPECT_TRUE(exists("x"));
   EXPECT_EQ(common::folder_listing(), "x\r\n");
