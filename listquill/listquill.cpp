@@ -74,10 +74,8 @@ void add_frame_picture(State& s, common::TextWriter& playlist) {
   }
   if (!follows_last(s)) {
     playlist.close();
-    const std::string german =
-        "Fehler: Laufnummer von " + s.DN + " ist nicht ganzzahlig groesser als die vorherige !";
-    const std::string english =
-        "Error : sequence number of " + s.DN + " is not a whole number above the previous one !";
+    const std::string german = "Fehler: Laufnummer von " + s.DN + " nicht ganzzahlig hoeher !";
+    const std::string english = "Error : sequence number of " + s.DN + " not higher by a whole number !";
     fail(s, {german, english});
   }
   while (s.LAUFNUMMER != s.LETZTE_LAUFNUMMER + 1) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <string>
 #include <vector>
 
@@ -9,6 +10,15 @@
 #include "support/temp_folder.h"
 
 namespace {
+
+/// A test name from a case description: its letters and digits.
+template <typename Param>
+std::string case_name(const ::testing::TestParamInfo<Param>& info) {
+  std::string name;
+  for (const char* c = info.param.what; *c != '\0'; ++c)
+    if (std::isalnum(static_cast<unsigned char>(*c))) name += *c;
+  return name;
+}
 
 using testing_support::exists;
 using testing_support::read_file;
@@ -79,7 +89,8 @@ INSTANTIATE_TEST_SUITE_P(
                entries.push_back(1);
                return entries;
              }(),
-             "2/989"}));
+             "2/989"}),
+    case_name<Case>);
 
 TEST(ListquillPlaylist, AcceptsExactly65535Entries) {
   TempFolder folder;
@@ -99,8 +110,8 @@ struct FailureCase {
 };
 
 std::string out_of_step(const std::string& name) {
-  return "Fehler: Laufnummer von " + name + " ist nicht ganzzahlig groesser als die vorherige !\n" +
-         "Error : sequence number of " + name + " is not a whole number above the previous one !";
+  return "Fehler: Laufnummer von " + name + " nicht ganzzahlig hoeher !\n" + "Error : sequence number of " + name +
+         " not higher by a whole number !";
 }
 
 class ListquillFailure : public ::testing::TestWithParam<FailureCase> {};
@@ -133,6 +144,7 @@ INSTANTIATE_TEST_SUITE_P(
         FailureCase{"a smaller number listed later", {"10.bmp", "9.bmp"}, out_of_step("9.bmp")},
         FailureCase{"a fraction", {"1.bmp", "2.5x.bmp"}, out_of_step("2.5x.bmp")},
         FailureCase{"a name without a number", {"1.bmp", "x.bmp"}, out_of_step("x.bmp")},
-        FailureCase{"a number a float cannot count to", {"1.bmp", "20000000.bmp"}, out_of_step("20000000.bmp")}));
+        FailureCase{"a number a float cannot count to", {"1.bmp", "20000000.bmp"}, out_of_step("20000000.bmp")}),
+    case_name<FailureCase>);
 
 }  // namespace
