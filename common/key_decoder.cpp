@@ -119,20 +119,20 @@ Token control_sequence(std::string_view bytes, bool paused) {
 }
 
 Token escape(std::string_view bytes, bool paused) {
-  if (bytes.size() == 1) return paused ? key_token(1, decoded::kEsc) : unfinished();
+  if (bytes.size() == 1) return paused ? key_token(1, keys::kEsc) : unfinished();
   if (bytes[1] == '[' || bytes[1] == 'O') return control_sequence(bytes, paused);
   // ESC before any other byte starts no sequence: Esc, then that byte's own key.
-  return key_token(1, decoded::kEsc);
+  return key_token(1, keys::kEsc);
 }
 
 Token control_byte(unsigned char byte) {
   switch (byte) {
     case kCtrlC: return {Token::kClose, 1};
-    case '\r': return key_token(1, decoded::kEnter);
-    case '\n': return key_token(1, decoded::kCtrlEnter);
-    case '\t': return key_token(1, decoded::kTab);
-    case 0x7F: return key_token(1, decoded::kBackspace);
-    case 0x08: return key_token(1, decoded::kCtrlBackspace);
+    case '\r': return key_token(1, keys::kEnter);
+    case '\n': return key_token(1, keys::kCtrlEnter);
+    case '\t': return key_token(1, keys::kTab);
+    case 0x7F: return key_token(1, keys::kBackspace);
+    case 0x08: return key_token(1, keys::kCtrlBackspace);
     case 0x00: return dropped(1);
     default: return key_token(1, Key{byte, 0});
   }

@@ -13,16 +13,6 @@
 
 namespace common {
 
-/// Keys of the control bytes and their scan codes.
-namespace decoded {
-inline constexpr Key kEnter{13, 28};
-inline constexpr Key kCtrlEnter{10, 28};
-inline constexpr Key kBackspace{8, 14};
-inline constexpr Key kCtrlBackspace{127, 14};
-inline constexpr Key kTab{9, 15};
-inline constexpr Key kEsc{27, 1};
-}  // namespace decoded
-
 /// What a run of input bytes means.
 struct DecodedInput {
   std::vector<Key> keys;       ///< the keys, in the order pressed

@@ -24,11 +24,11 @@ TEST(KeyDecoder, TurnsTerminalInputIntoQueuedKeys) {
   const KeyCase cases[] = {
       {"a", {character('a')}},
       {"D", {character('D')}},
-      {"\r", {common::decoded::kEnter}},
-      {"\n", {common::decoded::kCtrlEnter}},
-      {"\x7f", {common::decoded::kBackspace}},
-      {"\b", {common::decoded::kCtrlBackspace}},
-      {"\t", {common::decoded::kTab}},
+      {"\r", {common::keys::kEnter}},
+      {"\n", {common::keys::kCtrlEnter}},
+      {"\x7f", {common::keys::kBackspace}},
+      {"\b", {common::keys::kCtrlBackspace}},
+      {"\t", {common::keys::kTab}},
       {"\x01\x1a", {character(1), character(26)}},
       {"\x1b[Z", {function_key(scan::kShiftTab)}},
       {"\x1b[A\x1b[B\x1b[C\x1b[D", {function_key(72), function_key(80), function_key(77), function_key(75)}},
@@ -55,8 +55,8 @@ TEST(KeyDecoder, TurnsTerminalInputIntoQueuedKeys) {
       {"\x1b[200~ab\x1b[201~", {character('a'), character('b')}},
       {"\x1b[?1;2c\x1b[<0;3;4M\x1b[I" "q", {character('q')}},
       {"\x1b[99~\x1b[2;3A" "q", {character('q')}},
-      {"\x1b\x1b", {common::decoded::kEsc, common::decoded::kEsc}},
-      {"\x1by", {common::decoded::kEsc, character('y')}},
+      {"\x1b\x1b", {common::keys::kEsc, common::keys::kEsc}},
+      {"\x1by", {common::keys::kEsc, character('y')}},
       {std::string("\0z", 2), {character('z')}},
   };
   for (const auto& c : cases) {
@@ -84,7 +84,7 @@ TEST(KeyDecoder, WaitsForTheRestOfAnUnfinishedSequence) {
 }
 
 TEST(KeyDecoder, LoneEscAfterThePauseIsEscAndOtherFragmentsAreDropped) {
-  EXPECT_EQ(common::decode_keys("\x1b", true).keys, std::vector<Key>{common::decoded::kEsc});
+  EXPECT_EQ(common::decode_keys("\x1b", true).keys, std::vector<Key>{common::keys::kEsc});
   for (const std::string fragment : {"\x1b[", "\x1b[1;5", "\x1bO", "\xc3", "\xe2\x96"}) {
     const auto decoded = common::decode_keys(fragment, true);
     EXPECT_TRUE(decoded.keys.empty()) << testing::PrintToString(fragment);
