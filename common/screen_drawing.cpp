@@ -140,7 +140,11 @@ void ScreenDrawer::draw_title(const Window& window, std::string& out) {
 void ScreenDrawer::draw_cursor(const Window& window, const DrawOptions& options, std::string& out) {
   const bool visible = window.cursor_visible() && window.row() <= options.size.rows &&
                        window.column() <= options.size.columns;
-  if (visible) move_to(out, window.row(), window.column());
+  // Drawing cells moves the terminal's cursor, so it goes back to its place after any output.
+  const bool moved = window.row() != cursor_row_ || window.column() != cursor_column_;
+  if (visible && (!out.empty() || moved || !valid_)) move_to(out, window.row(), window.column());
+  cursor_row_ = window.row();
+  cursor_column_ = window.column();
   if (valid_ && visible == cursor_shown_) return;
   out += visible ? "\x1b[?25h" : "\x1b[?25l";
   cursor_shown_ = visible;

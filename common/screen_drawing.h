@@ -58,6 +58,8 @@ class ScreenDrawer {
   std::array<std::array<Shown, Window::kColumns>, Window::kRows> shown_{};
   std::string title_;
   bool cursor_shown_ = false;
+  int cursor_row_ = 0;
+  int cursor_column_ = 0;
   bool valid_ = false;
   /// The colours the terminal draws with now (within one draw).
   std::uint32_t pen_foreground_ = 0;

@@ -123,6 +123,7 @@ TEST(ScreenDrawing, ShowsTheCursorOnlyWhileTheWindowShowsIt) {
   EXPECT_TRUE(terminal.properties().cursor_visible);
   EXPECT_EQ(terminal.cursor_row(), 12);
   EXPECT_EQ(terminal.cursor_column(), 7);
+  EXPECT_EQ(drawer.draw(window, kTrueColour), "");
   window.set_cursor_visible(false);
   terminal.write(drawer.draw(window, kTrueColour));
   EXPECT_FALSE(terminal.properties().cursor_visible);
