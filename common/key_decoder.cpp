@@ -11,7 +11,7 @@ namespace {
 constexpr char kEscByte = '\x1b';
 constexpr unsigned char kCtrlC = 0x03;
 
-/// One decoded piece of input.
+/// One decoded key, close request or dropped run of bytes.
 struct Token {
   enum Kind { kKey, kClose, kDropped, kUnfinished } kind;
   std::size_t length;
