@@ -96,21 +96,22 @@ TerminalFrontEnd::TerminalFrontEnd(int input, int output, bool true_colour)
 TerminalFrontEnd::~TerminalFrontEnd() { restore_terminal(); }
 
 void TerminalFrontEnd::show(const Window& window, bool urgent) {
+  const bool unchanged = &window == last_window_ && drawn_version_ == window.version() && !resize_signal;
   last_window_ = &window;
   if (!urgent && std::chrono::steady_clock::now() - last_draw_ < kFrame) {
     frame_waiting_ = true;
     return;
   }
-  draw(window);
+  if (!unchanged) draw_program_window();
   keep_for_the_queue(read_keys(milliseconds{0}));
 }
 
 void TerminalFrontEnd::wait_for_input(KeyQueue& keys, milliseconds timeout) {
-  if (last_window_ && (frame_waiting_ || resize_signal)) draw(*last_window_);
+  if (last_window_ && (frame_waiting_ || resize_signal)) draw_program_window();
   if (keys_read_.empty()) {
     keep_for_the_queue(read_keys(timeout.count() == 0 && idle_ ? kIdleNap : timeout));
   }
-  if (last_window_ && resize_signal) draw(*last_window_);
+  if (last_window_ && resize_signal) draw_program_window();
   idle_ = keys_read_.empty();
   for (; !keys_read_.empty(); keys_read_.pop_front()) keys.push(keys_read_.front());
 }
@@ -146,7 +147,13 @@ std::optional<bool> TerminalFrontEnd::dialog_answer(Key key, bool& yes_chosen) {
   return std::nullopt;
 }
 
+void TerminalFrontEnd::draw_program_window() {
+  draw(*last_window_);
+  drawn_version_ = last_window_->version();
+}
+
 void TerminalFrontEnd::draw(const Window& window) {
+  drawn_version_.reset();
   if (resize_signal) note_resize();
   write_out(drawer_.draw(window, options_));
   last_draw_ = std::chrono::steady_clock::now();

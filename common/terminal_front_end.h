@@ -46,6 +46,9 @@ class TerminalFrontEnd : public FrontEnd {
   bool error_dialog(const Window& window, int number, std::string_view text) override;
 
  private:
+  /// Draws the window the program showed last.
+  void draw_program_window();
+  /// Draws `window` (the program's, or the error dialog over it).
   void draw(const Window& window);
   void write_out(const std::string& bytes) const;
   bool wait_readable(std::chrono::milliseconds timeout);
@@ -60,6 +63,7 @@ class TerminalFrontEnd : public FrontEnd {
   DrawOptions options_;
   ScreenDrawer drawer_;
   const Window* last_window_ = nullptr;
+  std::optional<std::uint64_t> drawn_version_;  ///< the version of last_window_ the terminal shows
   bool frame_waiting_ = false;
   std::chrono::steady_clock::time_point last_draw_{};
   std::string unread_;          ///< the start of an unfinished key sequence
