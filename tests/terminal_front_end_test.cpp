@@ -239,6 +239,8 @@ std::string run_on_pseudo_terminal(const std::string& program, int& status) {
 
 TEST(ProgramInATerminal, EndsWithStatusZeroAndRestoresTheTerminal) {
   testing_support::TempFolder folder;
+  testing_support::write_file("0001.bmp", "");
+  testing_support::write_file("0002.bmp", "");
   int status = 0;
   const std::string output = run_on_pseudo_terminal(LISTQUILL_BIN, status);
   EXPECT_EQ(status, 0);
@@ -246,6 +248,7 @@ TEST(ProgramInATerminal, EndsWithStatusZeroAndRestoresTheTerminal) {
   const auto restored = output.rfind("\x1b[?1049l");
   ASSERT_NE(restored, std::string::npos);
   EXPECT_NE(output.find("\x1b[23;0t", restored), std::string::npos);
+  EXPECT_TRUE(testing_support::exists("playlist.txt"));  // written in the folder of the link
 }
 
 TEST(ProgramInATerminal, SaysSoAndFailsWithoutATerminal) {
