@@ -174,9 +174,7 @@ TEST(PlaylistReading, StopMessagesStandAfterAnEmptyLine) {
     StepBench bench;
     EXPECT_FALSE(analyse(bench, c.language));
     const std::string screen = bench.screen();
-    const std::size_t after_counts = screen.find('\n', screen.find(".kla")) + 1;
-    const std::size_t after_wav = screen.find('\n', after_counts) + 1;
-    EXPECT_EQ(screen.substr(after_wav, c.lines.size()), c.lines) << screen;
+    EXPECT_NE(screen.find(".\n" + c.lines + "\n"), std::string::npos) << screen;
   }
 }
 

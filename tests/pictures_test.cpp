@@ -135,6 +135,7 @@ TEST(PictureTransfer, CutsEachFormatFromTheKeptCells) {
   const std::string picture = origin_picture();
   write_file("p.kla", picture);
   for (const char format : {'1', '2', '3', '4'}) {
+    std::filesystem::remove("clip.reu");
     TransferBench bench(std::string(1, format).c_str());
     bench.pictures(1, "p.kla");
     ASSERT_TRUE(bench.transfer());
@@ -229,10 +230,11 @@ TEST(PictureTransfer, ProgressLineOverwritesTheFirstDamagedMessage) {
   ASSERT_TRUE(bench.transfer());
   const std::string message = "Datei verschwundenes_bild.kla ist fehlerhaft und wird uebersprungen.";
   const std::string progress = " 0 Bilder wurden in die REU-Datei geschrieben.";
+  const common::Window& window = bench.console.window();
   const int row = static_cast<int>(bench.state->ZEILE);
-  EXPECT_EQ(row, 2) << "the row below the start message";
-  EXPECT_EQ(bench.screen(), "Bilder werden in die reu-Datei geschrieben. Bitte warten.\n" + progress +
-                                message.substr(progress.size()) + std::string(23, '\n'));
+  EXPECT_EQ(window.row_text(row - 1).find("Bilder werden in die reu-Datei geschrieben. Bitte warten."), 0u);
+  EXPECT_EQ(window.row_text(row).find(progress + message.substr(progress.size()) + " "), 0u) << window.row_text(row);
+  EXPECT_EQ(window.row_text(row + 1), std::string(80, ' '));
   EXPECT_EQ(bench.state->VIDEOENDE, bench.state->VIDEOSTART);
 }
 

@@ -254,10 +254,12 @@ TEST(PlainImage, GermanRunWithoutNameSkipsThePieceOfANameWithAComma) {
   EXPECT_EQ(read_file("unbenannt.reu").size(), 16777216u);
   EXPECT_FALSE(testing_support::exists("b.kla")) << "no file is made for the piece of the name";
   EXPECT_FALSE(testing_support::exists("a"));
-  EXPECT_NE(screen.find("Bilder werden in die reu-Datei geschrieben. Bitte warten.\n"
-                        " 1 Bilder wurden in die REU-Datei geschrieben.\n"
-                        "Datei b.kla ist fehlerhaft und wird uebersprungen.\n"),
+  const std::string damaged = "Datei b.kla ist fehlerhaft und wird uebersprungen.";
+  const std::string progress = " 1 Bilder wurden in die REU-Datei geschrieben.";
+  EXPECT_NE(screen.find("Bilder werden in die reu-Datei geschrieben. Bitte warten.\n" + progress +
+                        damaged.substr(progress.size()) + "\n\n"),
             std::string::npos)
+      << "the progress line stands over the start of the damaged message\n"
       << screen;
   EXPECT_NE(screen.find("\nDieses Fenster kann nun geschlossen werden."), std::string::npos) << screen;
 }
