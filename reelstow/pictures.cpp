@@ -1,6 +1,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "common/errors.h"
 #include "common/number_text.h"
@@ -34,34 +35,32 @@ const PictureFormat& format_of(const State& s) {
   return kFormats[static_cast<std::size_t>(common::text_number(s.BILDTYP)) - 1];
 }
 
-/// The kept colour memory cells in row order, two to a byte: the first half
-/// in the low nibbles, the second half in the high nibbles. A C64's colour
-/// memory holds 4 bits per cell, so only the low nibble of each byte counts.
-std::string packed_colours(const std::string& BILDDATEN_ROH, const PictureFormat& f) {
+/// Appends the kept colour memory cells in row order, two to a byte: the
+/// first half in the low nibbles, the second half in the high nibbles. A
+/// C64's colour memory holds 4 bits per cell, so only the low nibble of each
+/// byte counts.
+void append_packed_colours(std::string_view BILDDATEN_ROH, const PictureFormat& f, std::string& out) {
   std::string cells;
-  for (int r = f.first_row; r < f.first_row + f.rows; ++r)
-    cells += BILDDATEN_ROH.substr(kColourMemory + 40 * static_cast<std::size_t>(r), static_cast<std::size_t>(f.columns));
+  for (int row = f.first_row; row < f.first_row + f.rows; ++row)
+    cells += BILDDATEN_ROH.substr(kColourMemory + 40 * static_cast<std::size_t>(row), static_cast<std::size_t>(f.columns));
   const std::size_t half = cells.size() / 2;
-  std::string FARBRAM(half, '\0');
+  const std::size_t at = out.size();
+  out.resize(at + half);
   for (std::size_t i = 0; i < half; ++i) {
     const int low = static_cast<unsigned char>(cells[i]) & 15;
     const int high = static_cast<unsigned char>(cells[i + half]) & 15;
-    FARBRAM[i] = static_cast<char>(low + 16 * high);
+    out[at + i] = static_cast<char>(low + 16 * high);
   }
-  return FARBRAM;
 }
 
-/// The cut picture: bitmap part, screen part and packed colour part of the kept area.
-std::string cut_picture(const std::string& BILDDATEN_ROH, const PictureFormat& f) {
+/// Appends the cut picture: bitmap part, screen part and packed colour part of the kept area.
+void append_cut_picture(std::string_view BILDDATEN_ROH, const PictureFormat& f, std::string& out) {
   const auto columns = static_cast<std::size_t>(f.columns);
-  std::string bitmap;
-  std::string screen;
-  for (int r = f.first_row; r < f.first_row + f.rows; ++r) {
-    const auto row = static_cast<std::size_t>(r);
-    bitmap += BILDDATEN_ROH.substr(320 * row, 8 * columns);
-    screen += BILDDATEN_ROH.substr(kScreenMemory + 40 * row, columns);
-  }
-  return bitmap + screen + packed_colours(BILDDATEN_ROH, f);
+  const auto first = static_cast<std::size_t>(f.first_row);
+  const auto last = first + static_cast<std::size_t>(f.rows);
+  for (std::size_t row = first; row < last; ++row) out += BILDDATEN_ROH.substr(320 * row, 8 * columns);
+  for (std::size_t row = first; row < last; ++row) out += BILDDATEN_ROH.substr(kScreenMemory + 40 * row, columns);
+  append_packed_colours(BILDDATEN_ROH, f, out);
 }
 
 /// Reads the Koala picture into BILD. False for a damaged picture: missing
@@ -83,11 +82,27 @@ std::int32_t after_512_rule(std::int32_t BILDSTART, std::int32_t bytes) {
   return (BILDSTART / 512 + 1) * 512;
 }
 
-/// Cuts the picture in BILD, writes it at BILDSTART and notes its index entry.
-void store_picture(State& s, std::size_t KLA_NR) {
+/// Cut pictures not yet in the image: the run of image bytes from `start`
+/// up to BILDSTART, the gaps of the 512 rule as zero bytes. They are written
+/// about one block at a time, since a few large writes cost far less than
+/// one small write per picture.
+struct PendingPictures {
+  std::int64_t start = 0;
+  std::string bytes;
+};
+
+void write_pending(State& s, PendingPictures& pending) {
+  if (!pending.bytes.empty()) write_to_image(s, pending.start, pending.bytes);
+  pending.bytes.clear();
+}
+
+/// Cuts the picture in BILD, places it at BILDSTART and notes its index entry.
+void store_picture(State& s, std::size_t KLA_NR, PendingPictures& pending) {
   const std::string HINTERGRUNDFARBE = s.BILD.substr(kKoalaSize - 1, 1);
-  const std::string BILDDATEN = cut_picture(s.BILD.substr(2, 10000), format_of(s));
-  write_to_image(s, s.BILDSTART, BILDDATEN);
+  if (pending.bytes.empty()) pending.start = s.BILDSTART;
+  pending.bytes.resize(static_cast<std::size_t>(s.BILDSTART - pending.start));
+  append_cut_picture(std::string_view(s.BILD).substr(2, 10000), format_of(s), pending.bytes);
+  if (pending.bytes.size() >= static_cast<std::size_t>(kBlockSize)) write_pending(s, pending);
   s.KLA_ADR[KLA_NR] = address_bytes(s.BILDSTART) + HINTERGRUNDFARBE;
   const auto bytes = static_cast<std::int32_t>(common::round_whole(s.BILDBYTES));
   s.BILDSTART = after_512_rule(s.BILDSTART + bytes, bytes);
@@ -137,11 +152,13 @@ void picture_transfer(State& s) {
   s.console.print_line(s.say("Bilder werden in die reu-Datei geschrieben. Bitte warten.",
                              "Images are beeing transfered to the reu file. Please wait."));
   float ANZAHL_BILDER = 0;
+  PendingPictures pending;
+  pending.bytes.reserve(static_cast<std::size_t>(kBlockSize) + kKoalaSize);
   s.ZEILE = static_cast<float>(s.console.cursor_row());
   for (float KLA_NR = 1; KLA_NR <= s.ANZAHL_KLA; KLA_NR += 1) {
     const auto number = static_cast<std::size_t>(KLA_NR);
     if (read_picture(s, s.KLA_NAME[number])) {
-      store_picture(s, number);
+      store_picture(s, number, pending);
       ANZAHL_BILDER += 1;
     } else {
       print_damaged(s, s.KLA_NAME[number]);
@@ -149,6 +166,7 @@ void picture_transfer(State& s) {
     if (s.BILDSTART > kLastImageAddress) cancel(s);
     print_progress(s, ANZAHL_BILDER);
   }
+  write_pending(s, pending);
   s.VIDEOENDE = static_cast<float>(s.BILDSTART);
 }
 
