@@ -15,7 +15,7 @@ namespace {
 
 constexpr std::size_t kKoalaSize = 10003;
 constexpr std::int32_t kLastImageAddress = 16'777'215;
-/// The player fetches pictures in 512 KiB blocks of the REU.
+/// The 512 KiB blocks of the image that the 512 rule looks at.
 constexpr std::int32_t kBlockSize = 524'288;
 
 /// The kept area of a picture format, in C64 character cells.

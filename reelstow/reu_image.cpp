@@ -1,8 +1,5 @@
 #include "reelstow/reu_image.h"
 
-#include <cstdlib>
-#include <new>
-
 #include "common/errors.h"
 #include "common/line_entry.h"
 #include "common/number_text.h"
@@ -10,23 +7,6 @@
 
 namespace reelstow {
 namespace {
-
-/// LEER: the whole image as one block of zero bytes, written once, so every
-/// byte that no step writes is zero and the file has its final length. A
-/// block this large comes from calloc as fresh zero pages: nothing to clear.
-class ZeroBlock {
- public:
-  ZeroBlock() : bytes_(static_cast<char*>(std::calloc(kImageSize, 1))) {
-    if (bytes_ == nullptr) throw std::bad_alloc();
-  }
-  ~ZeroBlock() { std::free(bytes_); }
-  ZeroBlock(const ZeroBlock&) = delete;
-  ZeroBlock& operator=(const ZeroBlock&) = delete;
-  std::string_view view() const { return {bytes_, static_cast<std::size_t>(kImageSize)}; }
-
- private:
-  char* bytes_;
-};
 
 /// A one-byte field: the expression rounded to a whole number.
 char byte_of(long double value) { return static_cast<char>(common::to_byte(value)); }
@@ -147,8 +127,10 @@ void image_creation(State& s) {
   }
   if (failed) image_failure(s);
   {
-    const ZeroBlock LEER;
-    write_to_image(s, 0, LEER.view());
+    // LEER: the whole image as one block of zero bytes, written once, so every
+    // byte that no step writes is zero and the file has its final length.
+    const std::string LEER(static_cast<std::size_t>(kImageSize), '\0');
+    write_to_image(s, 0, LEER);
   }
   s.INDEXSTART = 16 * s.ANZAHL_METAZEILEN;
   s.INFOSCREENSTART = static_cast<std::int32_t>(common::round_whole(s.INDEXSTART + 4 * s.ANZAHL_PL_EINTRAEGE));
