@@ -199,6 +199,23 @@ TEST(PictureTransfer, FitsAtMost1764PicturesOfFormat1) {
   EXPECT_EQ(window.row_text(row + 1).find("Conversion has been canceled."), 0u);
 }
 
+TEST(PictureTransfer, CancelsOnceTheLastPictureLeavesTheStartAt16776704OrMore) {
+  struct Case {
+    std::int32_t start;
+    bool goes_on;
+  };
+  TempFolder folder;
+  write_file("p.kla", testing_support::koala_picture(1));
+  // One picture of format 1 from `start`: it ends at start + 9500, which the 512 rule moves on.
+  for (const Case& c : {Case{16767203, true}, Case{16767204, false}, Case{16767716, false}}) {
+    TransferBench bench("1");
+    bench.state->BILDSTART = c.start;
+    bench.pictures(1, "p.kla");
+    EXPECT_EQ(bench.transfer(), c.goes_on) << c.start;
+    EXPECT_EQ(testing_support::exists("clip.reu"), c.goes_on) << c.start;
+  }
+}
+
 TEST(PictureTransfer, SkipsDamagedPicturesWithoutMakingFiles) {
   TempFolder folder;
   write_file("a.kla", testing_support::koala_picture(1));
