@@ -11,9 +11,9 @@
 #include "common/line_entry.h"
 #include "common/number_text.h"
 #include "common/text_file.h"
+#include "reelstow/dialogue.h"
 #include "reelstow/screen_codes.h"
 #include "reelstow/steps.h"
-#include "reelstow/yes_no_pending.h"
 
 namespace reelstow {
 namespace {
@@ -42,20 +42,6 @@ void append_row(State& s, std::string_view text) {
   s.INFOSCREEN += ASCII2SCREENCODE((std::string(text) + s.LEERZEILE).substr(0, 40));
 }
 
-/// Runs a file operation with the error dialog held back and gives the number
-/// of the first error it raised, 0 when none: trouble with infoscreen.txt is
-/// told by a message of this step, and the run goes on.
-template <typename Operation>
-int first_error_of(Operation&& operation) {
-  int first = 0;
-  common::ScopedErrorDialog note([&first](int number) {
-    if (first == 0) first = number;
-    return true;
-  });
-  operation();
-  return first;
-}
-
 /// infoscreen.txt written line by line as the texts are typed. When the file
 /// cannot be created or written this is said once, and the typed texts still
 /// go into the image.
@@ -74,7 +60,10 @@ class ReuseFileWriter {
  private:
   template <typename Operation>
   void guard(Operation&& operation) {
-    if (failed_ || first_error_of(operation) == 0) return;
+    if (failed_) return;
+    const common::CaughtErrors refused;
+    operation();
+    if (!refused.any()) return;
     failed_ = true;
     s_.console.print_line(s_.say("infoscreen.txt kann nicht geschrieben werden.", "infoscreen.txt cannot be written."));
     s_.console.print_line(
@@ -91,13 +80,13 @@ class ReuseFileWriter {
 /// and the texts are then typed.
 std::optional<ReuseLines> read_reuse_file(State& s) {
   ReuseLines lines;
-  const int error = first_error_of([&lines] {
-    common::TextReader file(kReuseFile);
-    for (std::string& line : lines) line = file.read_line();
-    file.close();
-  });
-  if (error == 0) return lines;
-  s.console.print_line(error == common::kInputPastEndOfFile
+  const common::CaughtErrors unreadable;
+  const common::CaughtErrors too_short({common::kInputPastEndOfFile});
+  common::TextReader file(kReuseFile);
+  for (std::string& line : lines) line = file.read_line();
+  file.close();
+  if (!unreadable.any() && !too_short.any()) return lines;
+  s.console.print_line(too_short.any()
                            ? s.say("infoscreen.txt hat weniger als 13 Zeilen.", "infoscreen.txt has fewer than 13 lines.")
                            : s.say("infoscreen.txt kann nicht gelesen werden.", "infoscreen.txt cannot be read."));
   s.console.print_line(s.say("Bitte gib den Infoscreen neu ein.", "Please enter the info screen again."));
