@@ -12,6 +12,7 @@
 #include "reelstow/screen_codes.h"
 #include "reelstow/state.h"
 #include "reelstow/steps.h"
+#include "support/mainroad_fixture.h"
 #include "support/temp_folder.h"
 
 namespace reelstow {
@@ -393,6 +394,24 @@ INSTANTIATE_TEST_SUITE_P(Formats, InfoScreenFormat,
                                            FormatCase{"en", "3", " format: 256x192 / 128x192 (4:3)"},
                                            FormatCase{"de", "4", " Format: 320x136 / 160x136 (2,35:1)"},
                                            FormatCase{"en", "4", " format: 320x136 / 160x136 (2.35:1)"}));
+
+TEST(InfoScreenInARun, LandsAtInfoScreenStartAndFeedsTheInfoScrRecord) {
+  testing_support::TempFolder folder;
+  for (int i = 0; i < 10; ++i) write_file("p0" + std::to_string(i) + ".kla", testing_support::koala_picture(i));
+  common::ScriptedFrontEnd keys;
+  keys.type("e").type_line("clip").type("1").type("y").type_line("14.5").type_line("6").type_line("1");
+  keys.type_line("Clip").type_line("").type_line("");
+  for (int i = 0; i < 10; ++i) keys.type_line("");
+  keys.type("x");
+  testing_support::run_reelstow(keys);
+  const std::string image = read_file("clip.reu");
+  ASSERT_EQ(image.size(), 16777216u);
+  EXPECT_EQ(image.substr(39, 6), std::string("\x8E\x06\x01\x00\x00\x78", 6)) << "present, colours 14, 6, 1, at 120";
+  EXPECT_EQ(image.substr(120, 40), std::string(40, ' '));
+  EXPECT_EQ(image.substr(160, 40), text_row(" title : Clip"));
+  EXPECT_EQ(image.substr(200, 40), text_row(" author: "));
+  EXPECT_EQ(keys.keys_left(), 0u);
+}
 
 }  // namespace
 }  // namespace reelstow
