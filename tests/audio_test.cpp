@@ -85,7 +85,7 @@ TEST_F(AudioStep, ConvertsEverySampleThroughTheTargetTable) {
   EXPECT_EQ(static_cast<unsigned char>(image[87]), 32 + 4 * 2 + 1);
   EXPECT_FALSE(exists("film_8580.reu"));
   const std::string screen = screen_text(console.window());
-  EXPECT_NE(screen.find("converting Audiotrack ...  25000 bytes converted"), std::string::npos) << screen;
+  EXPECT_NE(screen.find("converting Audiotrack ...   25000 bytes converted"), std::string::npos) << screen;
   EXPECT_NE(screen.find("The file film.reu can now be played\nby Vandorelix v06 or above."), std::string::npos)
       << screen;
 }
@@ -127,8 +127,8 @@ TEST_P(AudioProgress, LastCountIsTheAudioLengthAndNothingBeyondItIsWritten) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Lengths, AudioProgress,
-                         ::testing::Values(ProgressCase{20000, "  20000"}, ProgressCase{9999, "  9999"},
-                                           ProgressCase{0, "  0"}));
+                         ::testing::Values(ProgressCase{20000, "     20000"}, ProgressCase{9999, "     9999"},
+                                           ProgressCase{0, "     0"}));
 
 TEST_F(AudioStep, ChoiceFiveMakesThreeVariantFilesAndRemovesThePlainImage) {
   prepare("de", 3000, 3000, true);
