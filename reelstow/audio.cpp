@@ -7,6 +7,7 @@
 #include "common/text_file.h"
 #include "reelstow/audio_tables.h"
 #include "reelstow/dialogue.h"
+#include "reelstow/reu_image.h"
 #include "reelstow/screen_codes.h"
 #include "reelstow/steps.h"
 
@@ -103,7 +104,7 @@ void convert_audio_track(State& s) {
   wav.close();
   progress_line(s, s.WAV_LAENGE);
   s.NEWWAVE.resize(static_cast<std::size_t>(std::max<std::int32_t>(s.WAV_LAENGE, 0)));
-  s.image->write_run(s.WAVPOS, s.NEWWAVE);
+  write_to_image(s, s.WAVPOS, s.NEWWAVE);
   s.NEWWAVE.clear();
   s.NEWWAVE.shrink_to_fit();
 }
@@ -113,11 +114,11 @@ void mark_target(State& s, const AudioTarget& target) {
   s.TONFORMAT = (s.SID == "1" || s.SID == "2") ? 1.0f : 3.0f;
   const float byte = 32 * s.VERHALTEN_AUDIO_SAMPLEENDE + 16 * s.VERHALTEN_AUDIO_VIDEONEUSTART + 4 * s.SIDTYP + s.TONFORMAT;
   s.META = std::string(1, static_cast<char>(common::to_byte(byte)));
-  s.image->write_run(kAudioRecordTargetByte, s.META);
+  write_to_image(s, kAudioRecordTargetByte, s.META);
   if (s.INFOSCREEN_VORH == 1) {
     s.SID_INFO = s.say(target.german_label, target.english_label);
     s.SID_SCR = ASCII2SCREENCODE(s.SID_INFO);
-    s.image->write_run(s.INFOSCREENSTART + kLabelOffset, s.SID_SCR);
+    write_to_image(s, s.INFOSCREENSTART + kLabelOffset, s.SID_SCR);
   }
 }
 
