@@ -1,8 +1,206 @@
+#include <algorithm>
+#include <array>
+#include <string>
+#include <string_view>
+
+#include "common/number_text.h"
+#include "common/text_file.h"
+#include "reelstow/audio_tables.h"
+#include "reelstow/dialogue.h"
+#include "reelstow/reu_image.h"
+#include "reelstow/screen_codes.h"
 #include "reelstow/steps.h"
 
 namespace reelstow {
+namespace {
 
-void audio_target_and_variants(State&) {}
-void completion(State& s) { s.image.reset(); }
+/// What one audio pass writes for its target.
+struct AudioTarget {
+  std::string_view key;
+  void (*fill_table)(ConversionTable&);
+  std::string_view suffix;
+  std::string_view german_label;
+  std::string_view english_label;
+};
+
+constexpr std::array<AudioTarget, 3> kTargets{{
+    {"1", TABELLE_6581, "_6581", "   Ton fuer: SID 6581", "  audio for: SID 6581"},
+    {"2", TABELLE_8580, "_8580", "   Ton fuer: SID 8580", "  audio for: SID 8580"},
+    {"3", TABELLE_LINEAR, "_FPGA_UA", " Ton fuer: FPGASID/UA", "audio for: FPGASID/UA"},
+}};
+
+constexpr std::int32_t kBlockSamples = 10000;
+constexpr std::size_t kBlockRead = 50000;
+/// The audio target label stands in columns 19 to 39 of the info screen's length row.
+constexpr std::int32_t kLabelOffset = 178;
+constexpr std::int64_t kAudioRecordTargetByte = 87;
+
+const AudioTarget& target_of(std::string_view key) {
+  return *std::find_if(kTargets.begin(), kTargets.end(),
+                       [key](const AudioTarget& target) { return target.key == key; });
+}
+
+std::string plain_image_name(const State& s) { return s.DATEINAME + ".reu"; }
+
+void print_items(State& s, std::initializer_list<std::string_view> items) {
+  for (std::string_view item : items) s.console.print_item(item);
+  s.console.line_end();
+}
+
+void audio_target_menu(State& s) {
+  s.console.line_end();
+  s.console.print_line(s.say("In welches Format soll die Tonspur konvertiert werden ?",
+                             "To which format do you want to convert the audio track ?"));
+  s.FUER = s.say("fuer", "for");
+  s.ERZ = s.say("erzeugt", "creates");
+  s.DAT = s.say("Dateien", "files");
+  s.UND = s.say("und", "and");
+  print_items(s, {"  1... Mahoney ", s.FUER, " SID 6581"});
+  print_items(s, {"  2... Mahoney ", s.FUER, " SID 8580"});
+  print_items(s, {"  3... Linear  ", s.FUER, " FPGASID / Ultimate Audio (UA)"});
+  s.console.line_end();
+  print_items(s, {"  4... Mahoney ", s.FUER, " SID 6581+8580 (" + s.ERZ + " 2 " + s.DAT + ")"});
+  print_items(s, {"  5... Mahoney ", s.FUER, " SID 6581+8580 ", s.UND, " Linear ", s.FUER,
+                  " FPGASID/UA (" + s.ERZ + " 3 " + s.DAT + ")"});
+  s.SID = one_key_question(s, {"1", "2", "3", "4", "5"});
+  if (s.SID == "4") s.MEHREREDATEIEN = 2;
+  if (s.SID == "5") s.MEHREREDATEIEN = 3;
+}
+
+/// The progress line: the count with its sign position at column 28 of row `ZEILE`.
+void progress_line(State& s, std::int32_t count) {
+  s.console.place_cursor(static_cast<int>(common::round_whole(s.ZEILE)), 28);
+  s.console.print_number_item(static_cast<std::int64_t>(count));
+  s.console.print_item(s.say("Bytes konvertiert", "bytes converted"));
+  s.console.line_end();
+}
+
+/// Maps the block at BLOCK through LUP. A block that the data does not fill
+/// is the last one: its samples behind the end of the file are silence (128).
+void convert_block(State& s, common::BinaryFile& wav, long double wav_file_length) {
+  s.NEWWAVEPART.clear();
+  s.WAVE = wav.read_run(static_cast<std::int64_t>(s.WAVSTART) + s.BLOCK, kBlockRead);
+  const bool full_block =
+      static_cast<long double>(s.BLOCK) + kBlockSamples <= static_cast<long double>(s.WAV_LAENGE) + s.WAVSTART;
+  for (s.I = 1; s.I <= kBlockSamples; s.I += 1) {
+    const auto index = static_cast<std::size_t>(s.I) - 1;
+    const bool in_file = static_cast<long double>(s.BLOCK) + s.I + s.WAVSTART <= wav_file_length;
+    s.SAMPLE = (full_block || in_file) ? static_cast<float>(static_cast<unsigned char>(s.WAVE[index])) : 128.0f;
+    s.NEWWAVEPART += static_cast<char>(common::to_byte(s.LUP[common::to_index(s.SAMPLE, 255)]));
+  }
+  s.NEWWAVE += s.NEWWAVEPART;
+}
+
+void convert_audio_track(State& s) {
+  common::BinaryFile wav(s.WAV_NAME);
+  const auto wav_file_length = static_cast<long double>(wav.length());
+  s.NEWWAVE.clear();
+  const float last_block = common::floor_of(static_cast<float>(s.WAV_LAENGE) / kBlockSamples);
+  for (s.J = 0; s.J <= last_block; s.J += 1) {
+    s.BLOCK = kBlockSamples * static_cast<std::int32_t>(s.J);
+    progress_line(s, s.BLOCK);
+    convert_block(s, wav, wav_file_length);
+  }
+  wav.close();
+  progress_line(s, s.WAV_LAENGE);
+  s.NEWWAVE.resize(static_cast<std::size_t>(std::max<std::int32_t>(s.WAV_LAENGE, 0)));
+  write_to_image(s, s.WAVPOS, s.NEWWAVE);
+  s.NEWWAVE.clear();
+  s.NEWWAVE.shrink_to_fit();
+}
+
+void mark_target(State& s, const AudioTarget& target) {
+  s.SIDTYP = static_cast<float>(common::text_number(s.SID));
+  s.TONFORMAT = (s.SID == "1" || s.SID == "2") ? 1.0f : 3.0f;
+  const float byte = 32 * s.VERHALTEN_AUDIO_SAMPLEENDE + 16 * s.VERHALTEN_AUDIO_VIDEONEUSTART + 4 * s.SIDTYP + s.TONFORMAT;
+  s.META = std::string(1, static_cast<char>(common::to_byte(byte)));
+  write_to_image(s, kAudioRecordTargetByte, s.META);
+  if (s.INFOSCREEN_VORH == 1) {
+    s.SID_INFO = s.say(target.german_label, target.english_label);
+    s.SID_SCR = ASCII2SCREENCODE(s.SID_INFO);
+    write_to_image(s, s.INFOSCREENSTART + kLabelOffset, s.SID_SCR);
+  }
+}
+
+void audio_pass(State& s) {
+  if (s.MEHREREDATEIEN > 0) {
+    const std::string count = common::number_text(s.AKTUELLEDATEI);
+    s.SID = count.substr(count.size() - 1);
+  }
+  const AudioTarget& target = target_of(s.SID);
+  s.DATEISUFFIX = target.suffix;
+  target.fill_table(s.LUP);
+  s.console.line_end();
+  s.console.print_line(s.say("konvertiere Tonspur ...", "converting Audiotrack ..."));
+  s.ZEILE = static_cast<float>(s.console.cursor_row() - 1);
+  convert_audio_track(s);
+  mark_target(s, target);
+}
+
+void completion_message(State& s) {
+  s.console.line_end();
+  print_items(s, {s.say("Die Datei ", "The file "), s.DATEINAME, s.DATEISUFFIX,
+                  s.say(".reu kann nun mit", ".reu can now be played")});
+  s.console.print_line(s.say("mit Vandorelix v06 oder hoeher abgespielt werden.", "by Vandorelix v06 or above."));
+}
+
+void copy_failed_message(State& s, const std::string& name) {
+  s.console.line_end();
+  print_items(s, {s.say("Fehler: Die Datei ", "Error: The file "), name,
+                  s.say(" konnte nicht geschrieben werden.", " could not be written.")});
+}
+
+/// Closes the plain image and reports the finished file; for several audio
+/// targets copies it to the pass's variant file first. Returns true when
+/// another pass follows (the plain image is then open again).
+bool finish_file(State& s) {
+  s.image.reset();
+  bool copied = true;
+  if (s.MEHREREDATEIEN > 0) {
+    const std::string variant = s.DATEINAME + s.DATEISUFFIX + ".reu";
+    common::delete_file(variant);
+    copied = common::copy_file(plain_image_name(s), variant);
+    if (!copied) {
+      common::delete_file(variant);
+      copy_failed_message(s, variant);
+    }
+  } else {
+    s.DATEISUFFIX.clear();
+  }
+  if (copied) completion_message(s);
+  s.AKTUELLEDATEI += 1;
+  if (s.MEHREREDATEIEN > 0 && s.MEHREREDATEIEN >= s.AKTUELLEDATEI) {
+    s.image.emplace(plain_image_name(s));
+    return true;
+  }
+  if (s.MEHREREDATEIEN > 0) {
+    // After the last pass the plain image holds the last target's track; it
+    // only goes when that variant file was made, so no finished work is lost.
+    if (copied) {
+      common::delete_file(plain_image_name(s));
+    } else {
+      s.DATEISUFFIX.clear();
+      completion_message(s);
+    }
+  }
+  return false;
+}
+
+}  // namespace
+
+void audio_target_and_variants(State& s) {
+  s.MEHREREDATEIEN = 0;
+  s.AKTUELLEDATEI = 1;
+  audio_target_menu(s);
+  do {
+    audio_pass(s);
+  } while (finish_file(s));
+}
+
+void completion(State& s) {
+  s.MEHREREDATEIEN = 0;
+  s.AKTUELLEDATEI = 1;
+  finish_file(s);
+}
 
 }  // namespace reelstow

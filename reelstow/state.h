@@ -105,6 +105,22 @@ struct State {
   // Variables of the chapters and audio jump marks.
 
   // Variables of the audio target and the variant files.
+  float MEHREREDATEIEN = 0;
+  float AKTUELLEDATEI = 0;
+  std::string SID;
+  std::string FUER;
+  std::string ERZ;
+  std::string DAT;
+  std::string UND;
+  std::string DATEISUFFIX;
+  std::int32_t BLOCK = 0;
+  float SAMPLE = 0;
+  std::string NEWWAVEPART;
+  std::string NEWWAVE;
+  float SIDTYP = 0;
+  float TONFORMAT = 0;
+  std::string SID_INFO;
+  std::string SID_SCR;
 };
 
 }  // namespace reelstow

@@ -1,0 +1,203 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "common/console.h"
+#include "common/scripted_front_end.h"
+#include "reelstow/audio_tables.h"
+#include "reelstow/screen_codes.h"
+#include "reelstow/steps.h"
+#include "support/temp_folder.h"
+
+namespace {
+
+using testing_support::exists;
+using testing_support::read_file;
+using testing_support::screen_text;
+using testing_support::TempFolder;
+using testing_support::write_file;
+
+constexpr std::int32_t kWavPos = 4096;
+constexpr std::int32_t kInfoScreenStart = 96;
+/// A small stand-in for the plain image: the audio steps only write at their addresses.
+constexpr std::size_t kImageSize = 8192 + 65536;
+
+/// A WAV file of `header` bytes of header (any bytes) followed by `samples` data bytes.
+std::string wav_bytes(std::size_t header, std::size_t samples) {
+  std::string bytes(header, 'h');
+  for (std::size_t i = 0; i < samples; ++i) bytes += static_cast<char>((i * 7 + 3) % 256);
+  return bytes;
+}
+
+std::string table_bytes(void (*fill)(reelstow::ConversionTable&), std::string_view samples) {
+  reelstow::ConversionTable LUP{};
+  fill(LUP);
+  std::string out;
+  for (unsigned char sample : samples) out += static_cast<char>(LUP[sample]);
+  return out;
+}
+
+/// A Reelstow state just after the header step, with a WAV file and an open plain image.
+class AudioStep : public ::testing::Test {
+ protected:
+  void prepare(const std::string& language, std::int32_t wav_length, std::size_t data_in_file,
+               bool info_screen) {
+    write_file("clip.wav", wav_bytes(44, data_in_file));
+    write_file("film.reu", std::string(kImageSize, '\0'));
+    state = std::make_unique<reelstow::State>(console);
+    reelstow::State& s = *state;
+    s.SPRACHE = language;
+    s.DATEINAME = "film";
+    s.WAV_GEFUNDEN = 1;
+    s.WAV_NAME = "clip.wav";
+    s.WAVSTART = 44;
+    s.WAVBITS = 8;
+    s.WAV_LAENGE = wav_length;
+    s.WAVPOS = kWavPos;
+    s.INFOSCREENSTART = kInfoScreenStart;
+    s.INFOSCREEN_VORH = info_screen ? 1.0f : 0.0f;
+    s.VERHALTEN_AUDIO_SAMPLEENDE = 1;
+    s.image.emplace("film.reu");
+  }
+
+  /// The track bytes of an image file.
+  static std::string track(const std::string& image, std::size_t length) {
+    return image.substr(kWavPos, length);
+  }
+
+  common::ScriptedFrontEnd front_end;
+  common::Console console{front_end};
+  TempFolder folder;
+  std::unique_ptr<reelstow::State> state;
+};
+
+TEST_F(AudioStep, ConvertsEverySampleThroughTheTargetTable) {
+  prepare("en", 25000, 25000, false);
+  front_end.type("2");
+  reelstow::audio_target_and_variants(*state);
+
+  const std::string image = read_file("film.reu");
+  ASSERT_EQ(image.size(), kImageSize);
+  const std::string samples = wav_bytes(44, 25000).substr(44);
+  EXPECT_EQ(track(image, 25000), table_bytes(reelstow::TABELLE_8580, samples));
+  EXPECT_EQ(image[kWavPos + 25000], '\0') << "nothing is written behind the track";
+  EXPECT_EQ(static_cast<unsigned char>(image[87]), 32 + 4 * 2 + 1);
+  EXPECT_FALSE(exists("film_8580.reu"));
+  const std::string screen = screen_text(console.window());
+  EXPECT_NE(screen.find("converting Audiotrack ...   25000 bytes converted"), std::string::npos) << screen;
+  EXPECT_NE(screen.find("The file film.reu can now be played\nby Vandorelix v06 or above."), std::string::npos)
+      << screen;
+}
+
+TEST_F(AudioStep, FileEndingEarlyGivesZeroBytesThenSilence) {
+  prepare("en", 25000, 15000, false);
+  front_end.type("1");
+  reelstow::audio_target_and_variants(*state);
+
+  const std::string got = track(read_file("film.reu"), 25000);
+  const std::string samples = wav_bytes(44, 15000).substr(44);
+  EXPECT_EQ(got.substr(0, 15000), table_bytes(reelstow::TABELLE_6581, samples));
+  EXPECT_EQ(got.substr(15000, 5000), std::string(5000, static_cast<char>(159))) << "LUP(0) for 6581";
+  EXPECT_EQ(got.substr(20000, 5000), std::string(5000, '\0')) << "LUP(128) for 6581";
+}
+
+struct ProgressCase {
+  std::int32_t wav_length;
+  const char* final_count;
+};
+
+class AudioProgress : public AudioStep, public ::testing::WithParamInterface<ProgressCase> {};
+
+TEST_P(AudioProgress, LastCountIsTheAudioLengthAndNothingBeyondItIsWritten) {
+  const ProgressCase& c = GetParam();
+  prepare("de", c.wav_length, static_cast<std::size_t>(std::max(c.wav_length, 0)), false);
+  front_end.type("3");
+  reelstow::audio_target_and_variants(*state);
+
+  const std::string image = read_file("film.reu");
+  const auto length = static_cast<std::size_t>(std::max(c.wav_length, 0));
+  const std::string samples = wav_bytes(44, length).substr(44);
+  EXPECT_EQ(track(image, length), table_bytes(reelstow::TABELLE_LINEAR, samples));
+  EXPECT_EQ(image[kWavPos + length], '\0');
+  const std::string screen = screen_text(console.window());
+  EXPECT_NE(screen.find(std::string("konvertiere Tonspur ...") + c.final_count + " Bytes konvertiert"),
+            std::string::npos)
+      << screen;
+}
+
+INSTANTIATE_TEST_SUITE_P(Lengths, AudioProgress,
+                         ::testing::Values(ProgressCase{20000, "     20000"}, ProgressCase{9999, "     9999"},
+                                           ProgressCase{0, "     0"}));
+
+TEST_F(AudioStep, ChoiceFiveMakesThreeVariantFilesAndRemovesThePlainImage) {
+  prepare("de", 3000, 3000, true);
+  write_file("film_8580.reu", "old variant");
+  front_end.type("5");
+  reelstow::audio_target_and_variants(*state);
+
+  EXPECT_FALSE(exists("film.reu"));
+  const std::string samples = wav_bytes(44, 3000).substr(44);
+  struct Variant {
+    const char* name;
+    void (*fill)(reelstow::ConversionTable&);
+    int low_nibble;
+    const char* label;
+  };
+  const Variant variants[] = {{"film_6581.reu", reelstow::TABELLE_6581, 5, "   Ton fuer: SID 6581"},
+                              {"film_8580.reu", reelstow::TABELLE_8580, 9, "   Ton fuer: SID 8580"},
+                              {"film_FPGA_UA.reu", reelstow::TABELLE_LINEAR, 15, " Ton fuer: FPGASID/UA"}};
+  for (const Variant& v : variants) {
+    const std::string image = read_file(v.name);
+    ASSERT_EQ(image.size(), kImageSize) << v.name;
+    EXPECT_EQ(track(image, 3000), table_bytes(v.fill, samples)) << v.name;
+    EXPECT_EQ(static_cast<unsigned char>(image[87]), 32 + v.low_nibble) << v.name;
+    EXPECT_EQ(image.substr(kInfoScreenStart + 178, 21), reelstow::ASCII2SCREENCODE(v.label)) << v.name;
+  }
+  const std::string screen = screen_text(console.window());
+  for (const char* suffix : {"_6581", "_8580", "_FPGA_UA"})
+    EXPECT_NE(screen.find(std::string("Die Datei film") + suffix + ".reu kann nun mit\nmit Vandorelix v06 oder hoeher"),
+              std::string::npos)
+        << screen;
+}
+
+TEST_F(AudioStep, ChoiceFourWithoutInfoScreenLeavesTheInfoScreenAreaZero) {
+  prepare("en", 500, 500, false);
+  front_end.type("4");
+  reelstow::audio_target_and_variants(*state);
+
+  EXPECT_FALSE(exists("film.reu"));
+  EXPECT_FALSE(exists("film_FPGA_UA.reu"));
+  for (const char* name : {"film_6581.reu", "film_8580.reu"}) {
+    const std::string image = read_file(name);
+    EXPECT_EQ(image.substr(kInfoScreenStart, 1000), std::string(1000, '\0')) << name;
+  }
+  EXPECT_NE(read_file("film_6581.reu"), read_file("film_8580.reu"));
+}
+
+TEST_F(AudioStep, MenuOffersFiveTargetsAndIgnoresOtherKeys) {
+  prepare("de", 100, 100, false);
+  front_end.type("0x6").type("1");
+  reelstow::audio_target_and_variants(*state);
+
+  EXPECT_EQ(state->SID, "1");
+  const std::string screen = screen_text(console.window());
+  EXPECT_NE(screen.find("In welches Format soll die Tonspur konvertiert werden ?\n"
+                        "  1... Mahoney fuer SID 6581\n"
+                        "  2... Mahoney fuer SID 8580\n"
+                        "  3... Linear  fuer FPGASID / Ultimate Audio (UA)\n\n"
+                        "  4... Mahoney fuer SID 6581+8580 (erzeugt 2 Dateien)\n"
+                        "  5... Mahoney fuer SID 6581+8580 und Linear fuer FPGASID/UA (erzeugt 3 Dateien)\n"),
+            std::string::npos)
+      << screen;
+}
+
+TEST_F(AudioStep, CompletionWithoutWavNamesThePlainImage) {
+  prepare("de", 0, 0, false);
+  reelstow::completion(*state);
+  EXPECT_FALSE(state->image.has_value());
+  EXPECT_TRUE(exists("film.reu"));
+  EXPECT_NE(screen_text(console.window()).find("Die Datei film.reu kann nun mit"), std::string::npos);
+}
+
+}  // namespace
