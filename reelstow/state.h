@@ -84,6 +84,13 @@ struct State {
   // Variables of the picture steps.
 
   // Variables of the WAV check and the playback settings.
+  float DATEILAENGE = 0;
+  float WAV_NICHTSTANDARD = 0;
+  float WAVKANAELE = 0;
+  float SAMPLERATE_2 = 0;
+  std::int32_t FREIERSPEICHER = 0;
+  std::string GESCHWINDIGKEIT_MIN;
+  float OPTION_VIDEO = 0;
 
   // Variables of the info screen.
 
