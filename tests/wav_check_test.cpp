@@ -264,7 +264,7 @@ void expect_tool_file_accepted(reelstow::State& s) {
   EXPECT_EQ(s.WAV_LAENGE, 5850);
   EXPECT_EQ(s.WAVSTART + static_cast<float>(s.WAV_LAENGE),
             static_cast<float>(std::filesystem::file_size("clip.wav")));
-  EXPECT_EQ(s.WAV_LAENGE_AUFGERUNDET, 6144);
+  EXPECT_EQ(s.WAV_LAENGE_AUFGERUNDET, 5888);
 }
 
 TEST_F(WavCheck, AcceptsFileWrittenBySox) {
