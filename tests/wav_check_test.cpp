@@ -19,38 +19,11 @@
 namespace {
 
 using testing_support::screen_text;
+using testing_support::le32;
 using testing_support::StepFixture;
+using testing_support::wav_file;
+using testing_support::WavSpec;
 using testing_support::write_file;
-
-std::string le16(std::uint32_t value) {
-  return {static_cast<char>(value & 0xFF), static_cast<char>((value >> 8) & 0xFF)};
-}
-
-std::string le32(std::uint32_t value) { return le16(value & 0xFFFF) + le16(value >> 16); }
-
-/// The parts of a WAV file that the check looks at; the defaults give a
-/// canonical 44-byte header of 8-bit mono audio at 11700 Hz.
-struct WavSpec {
-  std::string riff = "RIFF";
-  std::string form = "WAVEfmt ";
-  std::uint32_t fmt_size = 16;
-  std::uint32_t format = 1;
-  std::uint32_t channels = 1;
-  std::uint32_t rate = 11700;
-  std::uint32_t bits = 8;
-  std::string chunks_before_data;  // whole chunks between fmt and data
-  std::optional<std::uint32_t> data_size;  // default: the samples' count
-  std::string samples = std::string(1000, '\x80');
-};
-
-std::string wav_file(const WavSpec& w) {
-  std::string fmt = le16(w.format) + le16(w.channels) + le32(w.rate) +
-                    le32(w.rate * w.channels * w.bits / 8) + le16(w.channels * w.bits / 8) + le16(w.bits);
-  fmt.resize(w.fmt_size, '\0');
-  std::string body = w.form.substr(4) + le32(w.fmt_size) + fmt + w.chunks_before_data + "data" +
-                     le32(w.data_size.value_or(static_cast<std::uint32_t>(w.samples.size()))) + w.samples;
-  return w.riff + le32(static_cast<std::uint32_t>(body.size() + 4)) + w.form.substr(0, 4) + body;
-}
 
 /// A LIST chunk whose text is `text` (padded to an even length).
 std::string list_chunk(std::string text) {
