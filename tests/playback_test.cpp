@@ -282,4 +282,60 @@ TEST_F(Playback, BorderColourQuestionInGerman) {
   EXPECT_EQ(screen_from(4), "Rahmenfarbe waehrend der Videowiedergabe (0-15) ? 3");
 }
 
+// The settings in the header records.
+
+struct HeaderCase {
+  const char* name;
+  std::string keys;  // speed, end of video, audio questions, border colour
+  std::string bytes_71_to_73;
+  char byte_87;
+};
+
+class SettingsInTheHeader : public Playback, public testing::WithParamInterface<HeaderCase> {};
+
+// Ten pictures of format 1 ending at 96,200 and a WAV file of 100,000
+// samples: the steps from the WAV check to the header records.
+TEST_P(SettingsInTheHeader, FillTheVideoAndAudioRecords) {
+  s.WAV_GEFUNDEN = 1;
+  s.WAV_NAME = "clip.wav";
+  s.ANZAHL_METAZEILEN = 5;
+  testing_support::WavSpec wav;
+  wav.samples.assign(100000, '\x80');
+  testing_support::write_file("clip.wav", testing_support::wav_file(wav));
+  reelstow::wav_check(s);
+  s.DATEINAME = "film";
+  s.ANZAHL_KLA = 10;
+  s.ANZAHL_PL_EINTRAEGE = 10;
+  s.BILDTYP = "1";
+  reelstow::image_creation(s);
+  ASSERT_EQ(s.VIDEOSTART, 1200);
+  s.BILDSTART = 96200;
+  s.VIDEOENDE = 96200;
+  reelstow::audio_space_check(s);
+  f.front_end.type(GetParam().keys);
+  reelstow::playback_speed_question(s);
+  reelstow::end_of_video_question(s);
+  reelstow::audio_behaviour_questions(s);
+  reelstow::border_colour_question(s);
+  EXPECT_EQ(f.front_end.keys_left(), 0u);
+  s.INFOSCREEN_VORH = 1;
+  s.INFOSCREEN_RAHMENFARBE = 14;
+  s.INFOSCREEN_HINTERGRUNDFARBE = 6;
+  s.INFOSCREEN_TEXTFARBE = 14;
+  reelstow::header_step(s);
+  s.image.reset();
+  const std::string image = testing_support::read_file("film.reu");
+  ASSERT_EQ(image.size(), 16777216u);
+  EXPECT_EQ(image.substr(64, 16),
+            std::string("VIDEO\x00\x10", 7) + GetParam().bytes_71_to_73 + std::string("\x00\x04\xB0\x01\x73\x18", 6));
+  EXPECT_EQ(image.substr(80, 16),
+            std::string("AUDIO\x00\x00", 7) + GetParam().byte_87 + std::string("\x48\xB7\x01\x78\x00\x01\x87\x00", 8));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Examples, SettingsInTheHeader,
+    testing::Values(HeaderCase{"RestartingWithAudioTurnedOffAtItsEnd", "3\r112" "0\r", std::string("\x04\x00\x03", 3), 0x20},
+                    HeaderCase{"BackToTheInfoScreenWithTheTrackRestarting", "5\r21" "15\r", "\x05\xF8\x05", 0x00}),
+    [](const testing::TestParamInfo<HeaderCase>& param_info) { return std::string(param_info.param.name); });
+
 }  // namespace
