@@ -9,13 +9,12 @@
 
 #include "common/line_entry.h"
 #include "common/number_text.h"
-#include "reelstow/dialogue_pending.h"
+#include "reelstow/dialogue.h"
+#include "reelstow/reu_image.h"
 #include "reelstow/steps.h"
 
 namespace reelstow {
 namespace {
-
-constexpr std::int32_t kImageSize = 16777216;
 
 constexpr std::array<std::string_view, 9> kSpeedExamples{
     "  3... 16.7 fps", "  4... 12.5 fps", "  5... 10.0 fps", "  6... 8.33 fps", "  7... 7.14 fps",
@@ -36,17 +35,16 @@ float digit_value(const std::string& key) { return static_cast<float>(key[0] - '
 
 void audio_space_check(State& s) {
   s.WAVPOS = (s.BILDSTART + 255) / 256 * 256;
-  s.FREIERSPEICHER = kImageSize - s.WAVPOS;
+  s.FREIERSPEICHER = static_cast<std::int32_t>(kImageSize - s.WAVPOS);
   // Pictures that end in the last 256 bytes leave the track no address that
   // the 24-bit field of the AUDIO record can hold, even for an empty track.
   if (s.WAV_LAENGE <= s.FREIERSPEICHER && s.WAVPOS < kImageSize) return;
   s.console.clear();
   close_and_delete_image(s);
-  s.console.print_line(s.say("Daten (Bild und Ton) zu gross. Konvertierung nicht moeglich!",
-                             "Data size (video and audio) too big. Conversion not possible!"));
-  s.console.print_line(s.say("Bitte weniger Bilder oder eine kuerzere wav-Datei nutzen.",
-                             "Please use fewer images or a shorter wav file."));
-  throw EndRun{};
+  stop_run(s, {s.say("Daten (Bild und Ton) zu gross. Konvertierung nicht moeglich!",
+                     "Data size (video and audio) too big. Conversion not possible!"),
+               s.say("Bitte weniger Bilder oder eine kuerzere wav-Datei nutzen.",
+                     "Please use fewer images or a shorter wav file.")});
 }
 
 void playback_speed_question(State& s) {

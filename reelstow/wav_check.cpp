@@ -12,6 +12,7 @@
 #include "common/errors.h"
 #include "common/number_text.h"
 #include "common/text_file.h"
+#include "reelstow/dialogue.h"
 #include "reelstow/steps.h"
 
 namespace reelstow {
@@ -59,14 +60,13 @@ std::int32_t long_at(std::string_view bytes, std::size_t position) {
   return static_cast<std::int32_t>(value);
 }
 
-/// WAV_FEHLERHAFT: the faulty-file line, then on to ENDE. The image does not
-/// exist yet at this step, so there is nothing to close.
+/// WAV_FEHLERHAFT: the faulty-file line, its text and the name as two items
+/// of one line, then on to ENDE. The image does not exist yet at this step,
+/// so there is nothing to close.
 [[noreturn]] void wav_fehlerhaft(State& s) {
   s.console.line_end();
   s.console.print_item(s.say("Fehlerhafte Datei: ", "faulty file: "));
-  s.console.print_item(s.WAV_NAME);
-  s.console.line_end();
-  throw EndRun{};
+  stop_run(s, {s.WAV_NAME});
 }
 
 /// Prints the reason line (after an empty line where asked) and stops.
@@ -82,16 +82,12 @@ std::int32_t long_at(std::string_view bytes, std::size_t position) {
 /// is not opened, since opening would create it.
 bool read_wav_head(State& s, std::string& head) {
   if (!common::file_exists(s.WAV_NAME)) return false;
-  bool failed = false;
-  const common::ScopedErrorDialog report([&failed](int) {
-    failed = true;
-    return true;
-  });
+  const common::CaughtErrors failures;
   common::BinaryFile wav(s.WAV_NAME);
   head = wav.read_run(0, kWaveBytes + kSizeFieldOverhang);
   s.DATEILAENGE = static_cast<float>(wav.length());
   wav.close();
-  return !failed;
+  return !failures.any();
 }
 
 /// The 1-based position of the first "data" whose four bytes lie within

@@ -25,7 +25,7 @@ class Playback : public testing::Test {
   }
 
   testing_support::StepFixture f;
-  reelstow::State& s = *f.state;
+  reelstow::State& s = f.state;
 };
 
 // Audio space check.

@@ -58,7 +58,7 @@ class WavCheckAccepts : public testing::TestWithParam<Accepted> {};
 
 TEST_P(WavCheckAccepts, TakesStartAndLengthFromTheDataTag) {
   StepFixture f;
-  reelstow::State& s = *f.state;
+  reelstow::State& s = f.state;
   s.WAV_GEFUNDEN = 1;
   s.WAV_NAME = "clip.wav";
   s.ANZAHL_METAZEILEN = 5;
@@ -126,7 +126,7 @@ class WavCheckRefuses : public testing::TestWithParam<Refused> {};
 
 TEST_P(WavCheckRefuses, PrintsTheFirstFailingTestAndTheFaultyFile) {
   StepFixture f;
-  reelstow::State& s = *f.state;
+  reelstow::State& s = f.state;
   s.WAV_GEFUNDEN = 1;
   s.WAV_NAME = "clip.wav";
   write_file("clip.wav", GetParam().file);
@@ -177,7 +177,7 @@ class WavCheck : public testing::Test {
   }
 
   StepFixture f;
-  reelstow::State& s = *f.state;
+  reelstow::State& s = f.state;
 };
 
 TEST_F(WavCheck, LargeFileWithoutDataTagInItsStartIsRefused) {

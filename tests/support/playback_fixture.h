@@ -3,25 +3,24 @@
 #pragma once
 
 #include <cstdint>
-#include <memory>
 #include <optional>
 #include <string>
 
 #include "common/console.h"
 #include "common/scripted_front_end.h"
 #include "reelstow/state.h"
+#include "support/mainroad_fixture.h"
 #include "support/temp_folder.h"
 
 namespace testing_support {
 
-/// One step's world: working folder, script of keys, console, program state in English.
+/// One step's world: a fresh working folder and the state in English on a scripted console.
 struct StepFixture {
-  StepFixture() { state->SPRACHE = "en"; }
-
   TempFolder folder;
-  common::ScriptedFrontEnd front_end;
-  common::Console console{front_end};
-  std::unique_ptr<reelstow::State> state = std::make_unique<reelstow::State>(console);
+  StepBench bench;
+  common::ScriptedFrontEnd& front_end = bench.front_end;
+  common::Console& console = bench.console;
+  reelstow::State& state = bench.in("en");
 };
 
 /// A number as its two or four bytes, low byte first.
