@@ -85,6 +85,13 @@ struct State {
   float BILDBYTES = 0;
 
   // Variables of the WAV check and the playback settings.
+  float DATEILAENGE = 0;
+  float WAV_NICHTSTANDARD = 0;
+  float WAVKANAELE = 0;
+  float SAMPLERATE_2 = 0;
+  std::int32_t FREIERSPEICHER = 0;
+  std::string GESCHWINDIGKEIT_MIN;
+  float OPTION_VIDEO = 0;
 
   // Variables of the info screen.
   float INFOSCREEN_TXT = 0;

@@ -1,7 +1,142 @@
+// The WAV check: finds the data chunk in the first 50,000 bytes of the WAV
+// file by a plain byte search, takes the first sample's position and the data
+// length from there, and accepts only uncompressed 8-bit mono audio at
+// 11700 Hz. The first failing test prints its reason and stops the run.
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "common/errors.h"
+#include "common/number_text.h"
+#include "common/text_file.h"
+#include "reelstow/dialogue.h"
 #include "reelstow/steps.h"
 
 namespace reelstow {
+namespace {
 
-void wav_check(State&) {}
+constexpr std::size_t kWaveBytes = 50000;
+// A data tag in the last bytes of WAVE has part of its size field behind
+// them; those (at most three) bytes are read with WAVE and taken from there.
+constexpr std::size_t kSizeFieldOverhang = 3;
+
+/// A reason line of the check, in both languages.
+struct Message {
+  std::string_view german;
+  std::string_view english;
+};
+
+constexpr Message FEHLER_WAVESTANDARD{"Fehler: wav-Datei entspricht nicht dem Wave-Standard!",
+                                      "Error: wav file does not comply the wave standard and cannot be processed!"};
+constexpr Message FEHLER_DATAFELD{"Fehler: data-Feld nicht gefunden in der wav-Datei!",
+                                  "Error: data field not found in the wav file!"};
+constexpr Message FEHLER_KOMPRIMIERT{"Fehler: wav-Datei ist komprimiert und kann daher nicht verarbeitet werden!",
+                                     "Error: wav file is compressed and therefore cannot be processed!"};
+constexpr Message FEHLER_MONO{"Vandorelix unterstuetzt nur Mono-Sound!", "Vandorelix supports mono sound only!"};
+constexpr Message FEHLER_BITS{"Es werden nur Wavedateien mit 8 Bits/Sample unterstuetzt!",
+                              "Only wav files with 8 bits/sample are supported!"};
+constexpr Message FEHLER_SAMPLERATE{"Die wav-Datei muss eine Samplerate von 11700 Hz haben!",
+                                    "The wav file must have a sample rate of 11700 Hz!"};
+constexpr Message FEHLER_LESEN{"Fehler: wav-Datei kann nicht gelesen werden!", "Error: wav file cannot be read!"};
+
+/// The byte at 1-based `position` of the bytes read.
+std::uint32_t byte_at(std::string_view bytes, std::size_t position) {
+  return static_cast<unsigned char>(bytes[position - 1]);
+}
+
+/// The little-endian 16-bit number at 1-based `position`.
+float word_at(std::string_view bytes, std::size_t position) {
+  return static_cast<float>(byte_at(bytes, position) + 256 * byte_at(bytes, position + 1));
+}
+
+/// The little-endian 32-bit number at 1-based `position`, signed: a value of
+/// 2^31 or more wraps to a negative one (FF FF FF FF gives -1).
+std::int32_t long_at(std::string_view bytes, std::size_t position) {
+  const std::uint32_t value = byte_at(bytes, position) + (byte_at(bytes, position + 1) << 8) +
+                              (byte_at(bytes, position + 2) << 16) + (byte_at(bytes, position + 3) << 24);
+  return static_cast<std::int32_t>(value);
+}
+
+/// WAV_FEHLERHAFT: the faulty-file line, its text and the name as two items
+/// of one line, then on to ENDE. The image does not exist yet at this step,
+/// so there is nothing to close.
+[[noreturn]] void wav_fehlerhaft(State& s) {
+  s.console.line_end();
+  s.console.print_item(s.say("Fehlerhafte Datei: ", "faulty file: "));
+  stop_run(s, {s.WAV_NAME});
+}
+
+/// Prints the reason line (after an empty line where asked) and stops.
+[[noreturn]] void fail(State& s, const Message& reason, bool empty_line_first) {
+  if (empty_line_first) s.console.line_end();
+  s.console.print_line(s.say(reason.german, reason.english));
+  wav_fehlerhaft(s);
+}
+
+/// Reads WAVE plus the size-field overhang and the file's length. False when
+/// the file is gone, is no file, or cannot be opened or read; the check
+/// reports that itself, so the error dialog stays out of it. A missing file
+/// is not opened, since opening would create it.
+bool read_wav_head(State& s, std::string& head) {
+  if (!common::file_exists(s.WAV_NAME)) return false;
+  const common::CaughtErrors failures;
+  common::BinaryFile wav(s.WAV_NAME);
+  head = wav.read_run(0, kWaveBytes + kSizeFieldOverhang);
+  s.DATEILAENGE = static_cast<float>(wav.length());
+  wav.close();
+  return !failures.any();
+}
+
+/// The 1-based position of the first "data" whose four bytes lie within
+/// both the file and WAVE.
+std::optional<std::size_t> data_tag_position(const State& s, std::string_view head) {
+  const auto searched = static_cast<std::size_t>(std::min(s.DATEILAENGE, static_cast<float>(kWaveBytes)));
+  const std::size_t hit = head.substr(0, searched).find("data");
+  if (hit == std::string_view::npos) return std::nullopt;
+  return hit + 1;
+}
+
+/// Tests 2 to 8 in their order: the first one that fails, or none. The fmt
+/// size and the format tag are tested only for the canonical 44-byte header.
+const Message* failed_header_test(State& s) {
+  const std::string_view wave = s.WAVE;
+  s.WAVKANAELE = word_at(wave, 23);
+  s.WAVSAMPLERATE = static_cast<float>(long_at(wave, 25));
+  s.WAVBITS = word_at(wave, 35);
+  if (wave.substr(0, 4) != "RIFF") return &FEHLER_WAVESTANDARD;
+  if (wave.substr(8, 8) != "WAVEfmt ") return &FEHLER_WAVESTANDARD;
+  if (s.WAV_NICHTSTANDARD != 1 && byte_at(wave, 17) != 16) return &FEHLER_WAVESTANDARD;
+  if (s.WAV_NICHTSTANDARD != 1 && word_at(wave, 21) != 1) return &FEHLER_KOMPRIMIERT;
+  if (s.WAVKANAELE > 1) return &FEHLER_MONO;
+  if (s.WAVSAMPLERATE != s.SAMPLERATE_2) return &FEHLER_SAMPLERATE;
+  if (s.WAVBITS != 8) return &FEHLER_BITS;
+  return nullptr;
+}
+
+/// WAV_LAENGE rounded up to a multiple of 256 (-1 gives 0).
+float rounded_to_256(std::int32_t length) {
+  const auto whole = static_cast<std::int64_t>(common::floor_of(static_cast<long double>(length) / 256)) * 256;
+  return static_cast<float>(whole == length ? whole : whole + 256);
+}
+
+}  // namespace
+
+void wav_check(State& s) {
+  s.ANZAHL_METAZEILEN += 1;
+  s.SAMPLERATE_2 = 11700;
+  std::string head;
+  if (!read_wav_head(s, head)) fail(s, FEHLER_LESEN, true);
+  s.WAVE = head.substr(0, kWaveBytes);
+  const std::optional<std::size_t> hit = data_tag_position(s, head);
+  if (!hit) fail(s, FEHLER_DATAFELD, false);
+  s.WAVSTART = static_cast<float>(*hit + 7);
+  if (s.WAVSTART != 44) s.WAV_NICHTSTANDARD = 1;
+  s.WAV_LAENGE = long_at(head, *hit + 4);
+  if (const Message* reason = failed_header_test(s)) fail(s, *reason, true);
+  s.WAV_LAENGE_AUFGERUNDET = rounded_to_256(s.WAV_LAENGE);
+}
 
 }  // namespace reelstow

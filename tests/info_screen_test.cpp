@@ -399,7 +399,7 @@ TEST(InfoScreenInARun, LandsAtInfoScreenStartAndFeedsTheInfoScrRecord) {
   testing_support::TempFolder folder;
   for (int i = 0; i < 10; ++i) write_file("p0" + std::to_string(i) + ".kla", testing_support::koala_picture(i));
   common::ScriptedFrontEnd keys;
-  keys.type("e").type_line("clip").type("1").type("y").type_line("14.5").type_line("6").type_line("1");
+  keys.type("e").type_line("clip").type("1").type_line("3").type("1").type_line("0").type("y").type_line("14.5").type_line("6").type_line("1");
   keys.type_line("Clip").type_line("").type_line("");
   for (int i = 0; i < 10; ++i) keys.type_line("");
   keys.type("x");

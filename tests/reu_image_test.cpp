@@ -214,8 +214,9 @@ TEST(PlainImage, TheExampleWithoutAudioByteForByte) {
   for (int i = 0; i < 10; ++i) write_file("p0" + std::to_string(i) + ".kla", testing_support::koala_picture(i));
   write_file("clip.reu", "an old image");
   write_file("notes.txt", "untouched");
-  common::ScriptedFrontEnd front_end;
-  const std::string screen = testing_support::run_reelstow(testing_support::plain_run(front_end, "e", "clip", "1"));
+  testing_support::RecordingFrontEnd front_end;
+  const std::string last_screen = testing_support::run_reelstow(testing_support::plain_run(front_end, "e", "clip", "1"));
+  const std::string screen = front_end.screen_showing(" 10 images were stored into the reu file.");
   const std::string image = read_file("clip.reu");
   ASSERT_EQ(image.size(), 16777216u);
   EXPECT_EQ(image.substr(0, 80), kExampleHeader);
@@ -241,7 +242,7 @@ TEST(PlainImage, TheExampleWithoutAudioByteForByte) {
             "  4... 320x136 (2.35:1)\n"
             "Images are beeing transfered to the reu file. Please wait.\n"
             " 10 images were stored into the reu file.");
-  EXPECT_NE(screen.find("\nYou can close this window now."), std::string::npos) << screen;
+  EXPECT_NE(last_screen.find("\nYou can close this window now."), std::string::npos) << last_screen;
   EXPECT_EQ(front_end.keys_left(), 0u);
 }
 
@@ -249,19 +250,20 @@ TEST(PlainImage, GermanRunWithoutNameSkipsThePieceOfANameWithAComma) {
   TempFolder folder;
   write_file("a,b.kla", testing_support::koala_picture(1));
   write_file("c.kla", testing_support::koala_picture(2));
-  common::ScriptedFrontEnd front_end;
-  const std::string screen = testing_support::run_reelstow(testing_support::plain_run(front_end, "d", "", "2"));
+  testing_support::RecordingFrontEnd front_end;
+  const std::string last_screen = testing_support::run_reelstow(testing_support::plain_run(front_end, "d", "", "2"));
   EXPECT_EQ(read_file("unbenannt.reu").size(), 16777216u);
   EXPECT_FALSE(testing_support::exists("b.kla")) << "no file is made for the piece of the name";
   EXPECT_FALSE(testing_support::exists("a"));
   const std::string damaged = "Datei b.kla ist fehlerhaft und wird uebersprungen.";
   const std::string progress = " 1 Bilder wurden in die REU-Datei geschrieben.";
-  EXPECT_NE(screen.find("Bilder werden in die reu-Datei geschrieben. Bitte warten.\n" + progress +
-                        damaged.substr(progress.size()) + "\n\n"),
-            std::string::npos)
+  const std::string shown = "Bilder werden in die reu-Datei geschrieben. Bitte warten.\n" + progress +
+                            damaged.substr(progress.size()) + "\n\n";
+  const std::string screen = front_end.screen_showing(shown);
+  EXPECT_NE(screen.find(shown), std::string::npos)
       << "the progress line stands over the start of the damaged message\n"
       << screen;
-  EXPECT_NE(screen.find("\nDieses Fenster kann nun geschlossen werden."), std::string::npos) << screen;
+  EXPECT_NE(last_screen.find("\nDieses Fenster kann nun geschlossen werden."), std::string::npos) << last_screen;
 }
 
 }  // namespace

@@ -12,6 +12,17 @@ reelstow::State& StepBench::in(std::string_view language) {
 
 std::string StepBench::screen() const { return screen_text(console.window()); }
 
+void RecordingFrontEnd::show(const common::Window& window, bool urgent) {
+  screens_.push_back(screen_text(window));
+  ScriptedFrontEnd::show(window, urgent);
+}
+
+std::string RecordingFrontEnd::screen_showing(std::string_view text) const {
+  for (const std::string& screen : screens_)
+    if (screen.find(text) != std::string::npos) return screen;
+  return screens_.empty() ? std::string() : screens_.back();
+}
+
 std::string run_reelstow(common::ScriptedFrontEnd& front_end) {
   common::Console console(front_end);
   run_program(reelstow::run, console);
@@ -20,7 +31,14 @@ std::string run_reelstow(common::ScriptedFrontEnd& front_end) {
 
 common::ScriptedFrontEnd& plain_run(common::ScriptedFrontEnd& front_end, std::string_view language,
                                     std::string_view name, std::string_view format) {
-  return front_end.type(language).type_line(name).type(format).type("n").type("x");
+  return front_end.type(language)
+      .type_line(name)
+      .type(format)
+      .type_line("3")
+      .type("1")
+      .type_line("0")
+      .type("n")
+      .type("x");
 }
 
 }  // namespace testing_support

@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "common/console.h"
 #include "common/scripted_front_end.h"
@@ -24,12 +25,25 @@ struct StepBench {
   std::string screen() const;
 };
 
+/// A scripted front end that keeps the screen of every update, so that a
+/// whole run's early lines can be checked after they scrolled away.
+class RecordingFrontEnd : public common::ScriptedFrontEnd {
+ public:
+  void show(const common::Window& window, bool urgent) override;
+  /// The first screen that showed `text`, or the last screen when none did.
+  std::string screen_showing(std::string_view text) const;
+
+ private:
+  std::vector<std::string> screens_;
+};
+
 /// Runs the whole of Reelstow on the keys of `front_end`, through ENDE;
 /// returns the screen as text.
 std::string run_reelstow(common::ScriptedFrontEnd& front_end);
 
 /// The keys of a run without a WAV file: the language key, the output name
-/// and Enter, the picture format key, no to the info screen, and a key for ENDE.
+/// and Enter, the picture format key, the playback settings (speed 3, restart
+/// at the end of the video, border colour 0), no to the info screen, and a key for ENDE.
 common::ScriptedFrontEnd& plain_run(common::ScriptedFrontEnd& front_end, std::string_view language,
                                     std::string_view name, std::string_view format);
 

@@ -1,0 +1,20 @@
+#include "support/playback_fixture.h"
+
+namespace testing_support {
+
+std::string le16(std::uint32_t value) {
+  return {static_cast<char>(value & 0xFF), static_cast<char>((value >> 8) & 0xFF)};
+}
+
+std::string le32(std::uint32_t value) { return le16(value & 0xFFFF) + le16(value >> 16); }
+
+std::string wav_file(const WavSpec& w) {
+  std::string fmt = le16(w.format) + le16(w.channels) + le32(w.rate) +
+                    le32(w.rate * w.channels * w.bits / 8) + le16(w.channels * w.bits / 8) + le16(w.bits);
+  fmt.resize(w.fmt_size, '\0');
+  std::string body = w.form.substr(4) + le32(w.fmt_size) + fmt + w.chunks_before_data + "data" +
+                     le32(w.data_size.value_or(static_cast<std::uint32_t>(w.samples.size()))) + w.samples;
+  return w.riff + le32(static_cast<std::uint32_t>(body.size() + 4)) + w.form.substr(0, 4) + body;
+}
+
+}  // namespace testing_support

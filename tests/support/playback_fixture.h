@@ -1,0 +1,48 @@
+// Test support for single steps: a fresh working folder and a program state
+// whose console runs on a scripted front end; WAV files made to measure.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "common/console.h"
+#include "common/scripted_front_end.h"
+#include "reelstow/state.h"
+#include "support/mainroad_fixture.h"
+#include "support/temp_folder.h"
+
+namespace testing_support {
+
+/// One step's world: a fresh working folder and the state in English on a scripted console.
+struct StepFixture {
+  TempFolder folder;
+  StepBench bench;
+  common::ScriptedFrontEnd& front_end = bench.front_end;
+  common::Console& console = bench.console;
+  reelstow::State& state = bench.in("en");
+};
+
+/// A number as its two or four bytes, low byte first.
+std::string le16(std::uint32_t value);
+std::string le32(std::uint32_t value);
+
+/// The parts of a WAV file that the WAV check looks at; the defaults give a
+/// canonical 44-byte header of 8-bit mono audio at 11700 Hz.
+struct WavSpec {
+  std::string riff = "RIFF";
+  std::string form = "WAVEfmt ";
+  std::uint32_t fmt_size = 16;
+  std::uint32_t format = 1;
+  std::uint32_t channels = 1;
+  std::uint32_t rate = 11700;
+  std::uint32_t bits = 8;
+  std::string chunks_before_data;          ///< whole chunks between fmt and data
+  std::optional<std::uint32_t> data_size;  ///< default: the samples' count
+  std::string samples = std::string(1000, '\x80');
+};
+
+/// The bytes of a WAV file: RIFF header, fmt chunk, other chunks, data chunk.
+std::string wav_file(const WavSpec& w);
+
+}  // namespace testing_support
