@@ -74,7 +74,12 @@ class Console {
   void count_statement() { ++statement_; }
 
  private:
+  /// Shows the change to the front end; a close request ends the program here.
   void changed();
+  /// Takes in the input of at most `timeout`, then polls the queue.
+  std::string take_key(std::chrono::milliseconds timeout);
+  /// Throws ProgramEnd once the user asked to close the window.
+  void end_on_close_request() const;
   bool show_error_dialog(int number);
 
   FrontEnd& front_end_;

@@ -1,8 +1,10 @@
 // The key queue: a ring of 16 slots holding at most 15 pending keys, each a
-// (character code, scan code) pair, and the key poll.
+// (character code, scan code) pair, and the key poll. One thread may push
+// while another polls.
 #pragma once
 
 #include <array>
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -37,8 +39,10 @@ class KeyQueue {
 
  private:
   std::array<Key, kSlots> slots_{};
-  std::size_t head_ = 0;
-  std::size_t tail_ = 0;
+  // Only push() advances the tail and only poll() the head, so a front end
+  // may fill the queue from its own thread while the program polls.
+  std::atomic<std::size_t> head_ = 0;
+  std::atomic<std::size_t> tail_ = 0;
 };
 
 }  // namespace common

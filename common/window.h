@@ -42,15 +42,21 @@ class Window {
   /// A palette value: 255 in the top byte, then red, green, blue (each clamped to 0..255).
   static std::uint32_t rgb(int red, int green, int blue);
 
+  /// Sets the window title.
   void set_title(std::string_view title);
+  /// The window title.
   const std::string& title() const { return title_; }
+  /// Sets palette entry 0..255 to a colour value.
   void set_palette(int entry, std::uint32_t value);
+  /// The colour value of a palette entry.
   std::uint32_t palette(int entry) const { return palette_[entry]; }
   /// Sets the foreground (0..31) for later printing.
   void set_text_colour(int foreground);
   /// Sets foreground (0..31) and background (0..15, low three bits kept).
   void set_text_colour(int foreground, int background);
+  /// The current foreground number.
   int foreground() const { return foreground_; }
+  /// The current background number.
   int background() const { return background_; }
 
   /// Every cell a blank in the current colours; cursor to 1,1; the pending line end stays.
@@ -71,11 +77,14 @@ class Window {
   /// The row where the next printed character will go (never more than 24 when a line end is pending).
   int cursor_row() const;
 
+  /// The cursor row, column and pending line end as they stand.
   int row() const { return row_; }
   int column() const { return column_; }
   bool line_end_pending() const { return pending_; }
+  /// Whether the cursor is shown.
   bool cursor_visible() const { return cursor_visible_; }
-  void set_cursor_visible(bool visible) { cursor_visible_ = visible; }
+  /// Shows or hides the cursor (shown only while a line entry waits).
+  void set_cursor_visible(bool visible);
 
   /// Cell at row 1..25, column 1..80.
   const Cell& cell(int row, int column) const { return cells_[row - 1][column - 1]; }
@@ -84,11 +93,17 @@ class Window {
   /// Counts every change, so a front end can tell whether to redraw.
   std::uint64_t version() const { return version_; }
 
+  /// A copy of the cells and the cursor.
   Snapshot snapshot() const;
+  /// Puts cells and cursor back as copied.
   void restore(const Snapshot& snapshot);
 
  private:
   void new_line();
+  /// The attribute byte of the current colours.
+  std::uint8_t attribute() const;
+  /// Fills a row with blanks in the current colours.
+  void blank_row(int row);
 
   Grid cells_{};
   std::array<std::uint32_t, 256> palette_{};

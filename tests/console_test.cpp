@@ -1,0 +1,58 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "common/console.h"
+#include "common/errors.h"
+#include "common/scripted_front_end.h"
+#include "support/window_fixture.h"
+
+namespace {
+
+struct ConsoleTest : ::testing::Test {
+  common::ScriptedFrontEnd front_end;
+  common::Console console{front_end};
+};
+
+}  // namespace
+
+TEST_F(ConsoleTest, KeysTypedAheadAnswerThePollsInOrder) {
+  front_end.type("ab").press(common::keys::kUp);
+  EXPECT_EQ(console.key_poll(), "a");
+  EXPECT_EQ(console.next_key(), "b");
+  EXPECT_EQ(console.key_poll(), (std::string{'\0', 72}));
+  EXPECT_EQ(console.key_poll(), "");
+}
+
+TEST_F(ConsoleTest, WaitingForAKeyTheScriptLacksEndsTheProgram) {
+  front_end.type("x");
+  EXPECT_EQ(console.next_key(), "x");
+  EXPECT_THROW(console.next_key(), common::ProgramEnd);
+  EXPECT_THROW(console.print_item("after close"), common::ProgramEnd);
+}
+
+TEST_F(ConsoleTest, ErrorDialogNamesTheStatementAndTheCondition) {
+  for (int i = 0; i < 123; ++i) console.count_statement();
+  common::raise_error(common::kSubscriptOutOfRange);
+  EXPECT_EQ(front_end.last_dialog_text(), "Line: 123 (in main module)\nSubscript out of range\nContinue?");
+}
+
+TEST_F(ConsoleTest, YesInTheErrorDialogGoesOnAndNoEndsTheProgram) {
+  front_end.answer_dialogs({true, false});
+  console.place_cursor(0, 1);
+  console.print_item("goes on");
+  EXPECT_EQ(testing_support::trimmed_row(console.window(), 1), "goes on");
+  EXPECT_THROW(console.set_text_colour(99), common::ProgramEnd);
+  EXPECT_EQ(front_end.errors_shown(), (std::vector<int>{5, 5}));
+}
+
+TEST_F(ConsoleTest, PrintLineEndsTheLine) {
+  console.print_line("Hello");
+  console.print_line("World");
+  EXPECT_EQ(testing_support::trimmed_row(console.window(), 2), "World");
+  EXPECT_EQ(console.cursor_row(), 3);
+}
+
+TEST_F(ConsoleTest, EndProgramEndsAtOnce) {
+  EXPECT_THROW(console.end_program(), common::ProgramEnd);
+}
