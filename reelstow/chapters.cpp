@@ -71,7 +71,7 @@ float reuse_offer(State& s, const std::string& name, std::string_view german_wha
     s.console.print_line(name + " found. Do you want to use it");
     s.console.print_line("instead of reentering " + std::string(english_what) + " (y/n) ?");
   }
-  return static_cast<float>(yes_no_question(s));
+  return yes_no_question(s);
 }
 
 /// The values of a reuse file, read as numeric fields until its end. Reading
@@ -306,7 +306,7 @@ void chapters(State& s) {
   s.console.line_end();
   s.console.print_line(
       s.say("Moechtest du Kapitel im Video haben (j/n) ?", "Do you want to have chapters in the video (y/n) ?"));
-  s.KAPITEL_VORH = static_cast<float>(yes_no_question(s));
+  s.KAPITEL_VORH = yes_no_question(s);
   s.ANZAHL_KAPITEL = 0;
   s.KAPITEL[0] = -1;
   if (s.KAPITEL_VORH == 1) take_or_type_chapter_starts(s);
@@ -325,7 +325,7 @@ void audio_jump_marks(State& s) {
               {"Do you want to set jump marks for the audio of the chapters (y/n) ?",
                "This is only required if the length of the audio of the chapters differs",
                "from the video length."});
-  s.KAPITEL_AUDIO_VORH = static_cast<float>(yes_no_question(s));
+  s.KAPITEL_AUDIO_VORH = yes_no_question(s);
   if (s.KAPITEL_AUDIO_VORH == 1) {
     s.ANZAHL_KAPITEL_AUDIO = 0;
     s.KAPITEL_AUDIO[0] = -257;

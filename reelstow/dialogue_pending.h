@@ -10,7 +10,7 @@
 namespace reelstow {
 
 /// Yes/no question: stores the key in A; 1 for yes, 0 for no.
-int yes_no_question(State& s);
+float yes_no_question(State& s);
 /// One-key question: waits for one of the allowed keys and returns it.
 std::string one_key_question(State& s, std::initializer_list<std::string_view> allowed);
 

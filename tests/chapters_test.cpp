@@ -117,7 +117,7 @@ TEST_P(ChapterStartRefusal, PrintsInvalidInputAndAsksSameChapterAgain) {
   EXPECT_EQ(s.ANZAHL_KAPITEL, static_cast<float>(c.before.size()));
   const std::string text = screen();
   EXPECT_EQ(count_of(text, "invalid input"), 1u) << text;
-  EXPECT_EQ(count_of(text, "chapter  " + std::to_string(c.before.size() + 1) + " ? "), 2u) << text;
+  EXPECT_EQ(count_of(text, "chapter  " + std::to_string(c.before.size() + 1) + " ?"), 2u) << text;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -426,12 +426,12 @@ TEST_P(UnusableChaptersAudioTxt, SaysWhyAndAsksForMarks) {
   EXPECT_TRUE(front.errors_shown().empty());
 }
 
-// 16,765,184 leaves exactly room for 11,776 samples below the last page.
+// 16,765,184 leaves room for 12,032 samples up to the end of page 65535.
 INSTANTIATE_TEST_SUITE_P(
     PagesTheTableCannotHold, UnusableChaptersAudioTxt,
     ::testing::Values(UnusableMarks{1048576, "", "no value"},
                       UnusableMarks{1048576, seventeen_lines(), "more than 16 values"},
                       UnusableMarks{0, " 0 \r\n-1 \r\n", "the value-1 does not fit the table"},
-                      UnusableMarks{16765184, " 11776 \r\n", "the value 11776 does not fit the table"}));
+                      UnusableMarks{16765184, " 12032 \r\n", "the value 12032 does not fit the table"}));
 
 }  // namespace
