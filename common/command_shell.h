@@ -16,7 +16,8 @@ namespace common {
 /// Any other line does nothing. Nothing is reported.
 void run_command(std::string_view line);
 
-/// The names of the working folder as the listing gives them, in its order.
+/// The listing text: the names of the working folder in the listing's order,
+/// each followed by CR LF.
 std::string folder_listing();
 
 }  // namespace common

@@ -11,11 +11,12 @@
 #pragma once
 
 #include <cstdint>
-#include <cstdio>
 #include <string>
 #include <string_view>
 
 namespace common {
+
+struct ScannedField;
 
 /// A text file open for reading: string fields, numeric fields, lines.
 class TextReader {
@@ -41,10 +42,19 @@ class TextReader {
   std::string read_line();
   /// End-of-file test: the position reached the end, or a read met the end or a Ctrl-Z.
   bool at_end() const;
+  /// Closes the file; closing a file that is not open does nothing.
   void close();
 
  private:
+  int read_char();
+  void finish_line_end(int first);
+  void finish_field(int ending);
+  int skip_blanks(bool tabs);
+  bool check_open() const;
+  ScannedField read_numeric_field();
+
   std::string bytes_;
+  std::size_t content_end_ = 0;  // the first Ctrl-Z, or the file's length
   std::size_t pos_ = 0;
   bool end_flag_ = false;
   bool open_ = false;
@@ -53,6 +63,7 @@ class TextReader {
 /// A text file open for writing: created, or emptied when it exists.
 class TextWriter {
  public:
+  /// Creates the file, or empties it when it exists (error 76, 70 ...).
   explicit TextWriter(const std::string& name);
   ~TextWriter();
   TextWriter(const TextWriter&) = delete;
@@ -60,23 +71,27 @@ class TextWriter {
   TextWriter(TextWriter&& other) noexcept;
   TextWriter& operator=(TextWriter&& other) noexcept;
 
-  bool is_open() const { return file_ != nullptr; }
+  /// True when the open succeeded and the file is not yet closed.
+  bool is_open() const { return fd_ >= 0; }
   /// The text's bytes, then CR LF.
   void write_text_item(std::string_view text);
   /// The number item (number text and one blank), then CR LF.
   void write_number_item_line(float value);
   void write_number_item_line(std::int32_t value);
+  /// Closes the file; closing a file that is not open does nothing.
   void close();
 
  private:
   void write_bytes(std::string_view bytes);
-  std::FILE* file_ = nullptr;
+  int fd_ = -1;
+  std::int64_t position_ = 0;
 };
 
 /// A binary file open for reading and writing: created empty when missing,
 /// never emptied; read and written as byte runs at byte offsets.
 class BinaryFile {
  public:
+  /// Opens for reading and writing, else reading only, else writing only.
   explicit BinaryFile(const std::string& name);
   ~BinaryFile();
   BinaryFile(const BinaryFile&) = delete;
@@ -84,6 +99,7 @@ class BinaryFile {
   BinaryFile(BinaryFile&& other) noexcept;
   BinaryFile& operator=(BinaryFile&& other) noexcept;
 
+  /// True when the open succeeded and the file is not yet closed.
   bool is_open() const { return fd_ >= 0; }
   /// `length` bytes from `offset`; past the end of the file the run is zero
   /// bytes and the end flag is set (no error).
@@ -94,9 +110,11 @@ class BinaryFile {
   std::int64_t length() const;
   /// Set when the last read met the end of the file.
   bool at_end() const { return end_flag_; }
+  /// Closes the file; closing a file that is not open does nothing.
   void close();
 
  private:
+  bool check_run(std::int64_t offset) const;
   int fd_ = -1;
   bool end_flag_ = false;
 };

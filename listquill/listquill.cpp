@@ -1,7 +1,173 @@
 #include "listquill/listquill.h"
 
-namespace listquill {
+#include <cmath>
+#include <initializer_list>
+#include <string>
+#include <string_view>
 
-void run(common::Console& console) { console.end_program(); }
+#include "common/command_shell.h"
+#include "common/errors.h"
+#include "common/number_text.h"
+#include "common/text_file.h"
+
+namespace listquill {
+namespace {
+
+/// Listquill's program globals.
+struct State {
+  explicit State(common::Console& console_) : console(console_) {}
+  common::Console& console;
+  std::string DN;
+  float LAUFNUMMER = 0;
+  float LETZTE_LAUFNUMMER = 0;
+  float BILDNUMMER = 0;
+  float ANZAHL_PL_EINTRAEGE = 0;
+};
+
+/// A failed run: its message is printed and playlist.txt is gone; ENDE follows.
+struct Stop {};
+
+/// A 32-bit float counts in steps of one only up to 2^24.
+constexpr float kLargestCountableNumber = 16777216.0f;
+constexpr float kMostEntries = 65535.0f;
+
+void print_lines(common::Console& console, std::initializer_list<std::string_view> lines) {
+  for (std::string_view line : lines) console.print_line(line);
+}
+
+[[noreturn]] void fail(State& s, std::initializer_list<std::string_view> lines) {
+  s.console.line_end();
+  print_lines(s.console, lines);
+  common::run_command("del playlist.txt");
+  throw Stop{};
+}
+
+[[noreturn]] void too_many_entries(State& s) {
+  fail(s, {"Fehler: maximale Anzahl an Playlisteintraegen (65535) ueberschritten !",
+           "Error : maximum number of playlist entrys (65535) exceeded !"});
+}
+
+void write_entry(State& s, common::TextWriter& playlist) {
+  playlist.write_number_item_line(s.BILDNUMMER);
+  s.ANZAHL_PL_EINTRAEGE += 1;
+  // The count can only grow: past the limit the run fails anyway, so writing stops here.
+  if (s.ANZAHL_PL_EINTRAEGE > kMostEntries) {
+    playlist.close();
+    too_many_entries(s);
+  }
+}
+
+/// The gap loop only ends when the new sequence number lies a whole number of
+/// at least 1 above the last one, within the range where a float counts by one.
+bool follows_last(const State& s) {
+  const float step = s.LAUFNUMMER - s.LETZTE_LAUFNUMMER;
+  return step >= 1 && step == std::floor(step) && s.LAUFNUMMER <= kLargestCountableNumber;
+}
+
+void add_frame_picture(State& s, common::TextWriter& playlist) {
+  s.LAUFNUMMER = static_cast<float>(common::text_number(s.DN));
+  if (s.BILDNUMMER == -1) {
+    s.LETZTE_LAUFNUMMER = s.LAUFNUMMER;
+    s.BILDNUMMER = 0;
+    write_entry(s, playlist);
+    return;
+  }
+  if (!follows_last(s)) {
+    playlist.close();
+    const std::string german = "Fehler: Laufnummer von " + s.DN + " nicht ganzzahlig hoeher !";
+    const std::string english = "Error : sequence number of " + s.DN + " not higher by a whole number !";
+    fail(s, {german, english});
+  }
+  while (s.LAUFNUMMER != s.LETZTE_LAUFNUMMER + 1) {
+    write_entry(s, playlist);
+    s.LETZTE_LAUFNUMMER += 1;
+  }
+  s.BILDNUMMER += 1;
+  write_entry(s, playlist);
+  s.LETZTE_LAUFNUMMER = s.LAUFNUMMER;
+}
+
+bool is_frame_picture(std::string_view name) {
+  return name.size() >= 4 && name.substr(name.size() - 4) == ".bmp";
+}
+
+/// Opens playlist.txt for writing; a file that cannot be created is told as
+/// such instead of through the error dialog.
+common::TextWriter create_playlist(State& s) {
+  bool refused = false;
+  common::ScopedErrorDialog quiet([&refused](int) {
+    refused = true;
+    return true;
+  });
+  common::TextWriter playlist("playlist.txt");
+  if (refused || !playlist.is_open()) {
+    playlist.close();
+    fail(s, {"Fehler: playlist.txt kann nicht erstellt werden !", "Error : playlist.txt cannot be created !"});
+  }
+  return playlist;
+}
+
+void make_playlist(State& s) {
+  if (!common::file_exists("dir.txt")) {
+    s.console.line_end();
+    print_lines(s.console, {"Fehler: die Ordnerliste dir.txt kann nicht erstellt werden !",
+                            "Error : the folder listing dir.txt cannot be created !"});
+    throw Stop{};
+  }
+  common::TextReader listing("dir.txt");
+  common::TextWriter playlist = create_playlist(s);
+  while (!listing.at_end()) {
+    s.DN = listing.read_string_field();
+    if (is_frame_picture(s.DN)) add_frame_picture(s, playlist);
+  }
+  listing.close();
+  playlist.close();
+  if (s.BILDNUMMER == -1) {
+    fail(s, {"Fehler: keine *.bmp-Dateien gefunden !", "Error : no *.bmp files found !"});
+  }
+  if (s.ANZAHL_PL_EINTRAEGE > kMostEntries) too_many_entries(s);
+}
+
+void print_count_line(State& s, float count, std::string_view text) {
+  s.console.print_item(common::number_text(count) + " ");
+  s.console.print_item(text);
+  s.console.line_end();
+}
+
+void print_success(State& s) {
+  s.console.line_end();
+  s.console.print_line("Playlist erstellt. ");
+  print_count_line(s, s.BILDNUMMER + 1, "bmp-Dateien gefunden, ");
+  print_count_line(s, s.ANZAHL_PL_EINTRAEGE, "Playlisteintraege erzeugt.");
+  s.console.line_end();
+  s.console.print_line("Playlist created. ");
+  print_count_line(s, s.BILDNUMMER + 1, "bmp files found, ");
+  print_count_line(s, s.ANZAHL_PL_EINTRAEGE, "playlist entries created.");
+}
+
+[[noreturn]] void ende(State& s) {
+  common::run_command("del dir.txt");
+  s.console.line_end();
+  print_lines(s.console, {"Dieses Fenster kann nun geschlossen werden.", "This window can now be closed."});
+  s.console.next_key();
+  s.console.end_program();
+}
+
+}  // namespace
+
+void run(common::Console& console) {
+  State s(console);
+  console.set_title("Listquill");
+  common::run_command("dir /b > dir.txt");
+  s.BILDNUMMER = -1;
+  print_lines(console, {"Listquill - erstellt playlist.txt aus nummerierten .bmp-Dateien.",
+                        "Listquill - makes playlist.txt from numbered .bmp files."});
+  try {
+    make_playlist(s);
+    print_success(s);
+  } catch (const Stop&) {
+  }
+  ende(s);
+}
 
 }  // namespace listquill

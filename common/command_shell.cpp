@@ -1,0 +1,59 @@
+#include "common/command_shell.h"
+
+#include <dirent.h>
+
+#include <algorithm>
+#include <fstream>
+#include <vector>
+
+#include "common/text_file.h"
+
+namespace common {
+namespace {
+
+constexpr std::string_view kListingCommand = "dir /b > dir.txt";
+constexpr std::string_view kDeleteCommand = "del ";
+
+// The names of the working folder that the listing shows: hidden names (those
+// beginning with ".", which also covers "." and "..") are left out.
+std::vector<std::string> visible_names() {
+  std::vector<std::string> names;
+  DIR* folder = ::opendir(".");
+  if (folder == nullptr) return names;
+  while (const dirent* entry = ::readdir(folder)) {
+    if (entry->d_name[0] != '.') names.emplace_back(entry->d_name);
+  }
+  ::closedir(folder);
+  return names;
+}
+
+// dir.txt is created before the folder is read, so it lists itself.
+void write_listing() {
+  std::ofstream out("dir.txt", std::ios::binary | std::ios::trunc);
+  if (out) out << folder_listing();
+}
+
+}  // namespace
+
+std::string folder_listing() {
+  std::vector<std::string> names = visible_names();
+  std::sort(names.begin(), names.end());  // std::string orders by unsigned byte value
+  std::string listing;
+  for (const std::string& name : names) {
+    listing += name;
+    listing += "\r\n";
+  }
+  return listing;
+}
+
+// Only the fixed lines are known; "del" takes the rest of the line as one
+// exact name, never as a pattern, and removes no folder.
+void run_command(std::string_view line) {
+  if (line == kListingCommand) {
+    write_listing();
+  } else if (line.starts_with(kDeleteCommand) && line.size() > kDeleteCommand.size()) {
+    delete_file(std::string(line.substr(kDeleteCommand.size())));
+  }
+}
+
+}  // namespace common

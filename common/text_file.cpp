@@ -1,0 +1,382 @@
+#include "common/text_file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <filesystem>
+#include <utility>
+
+#include "common/errors.h"
+#include "common/number_text.h"
+
+namespace common {
+namespace {
+
+constexpr char kCtrlZ = 26;
+constexpr int kEnd = -1;  // the result of a character read that met the end
+
+bool is_folder(const std::string& name) {
+  struct stat info {};
+  return ::stat(name.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+// The folder part of a name: "." for a name without one.
+std::string folder_of(const std::string& name) {
+  const std::size_t slash = name.find_last_of('/');
+  if (slash == std::string::npos) return ".";
+  return slash == 0 ? "/" : name.substr(0, slash);
+}
+
+bool is_refusal(int error) { return error == EACCES || error == EPERM || error == EROFS; }
+
+// The error number for a failed open of `name` with errno `error`.
+int open_error(const std::string& name, int error) {
+  if (error == ENOTDIR) return kPathNotFound;
+  if (error == ENOENT) return is_folder(folder_of(name)) ? kFileNotFound : kPathNotFound;
+  if (is_refusal(error) || error == ETXTBSY) return kPermissionDenied;
+  if (error == ENOMEDIUM || error == ENODEV) return kDeviceUnavailable;
+  return kFileNotFound;
+}
+
+// The error number for a failed read or write with errno `error`.
+int transfer_error(int error) { return is_refusal(error) ? kPermissionDenied : kPathFileAccessError; }
+
+// Opens `name` with `flags`; reports a failure and gives -1.
+int open_or_report(const std::string& name, int flags) {
+  const int fd = ::open(name.c_str(), flags | O_CLOEXEC, 0666);
+  if (fd < 0) raise_error(open_error(name, errno));
+  return fd;
+}
+
+// Writes every byte of `bytes` at `offset`; reports a refused or short write
+// (the bytes already written stay). Gives the count written.
+std::size_t write_at(int fd, std::string_view bytes, std::int64_t offset) {
+  std::size_t done = 0;
+  while (done < bytes.size()) {
+    const ssize_t written = ::pwrite(fd, bytes.data() + done, bytes.size() - done,
+                                     static_cast<off_t>(offset) + static_cast<off_t>(done));
+    if (written < 0 && errno == EINTR) continue;
+    if (written <= 0) {
+      raise_error(written < 0 ? transfer_error(errno) : kPathFileAccessError);
+      break;
+    }
+    done += static_cast<std::size_t>(written);
+  }
+  return done;
+}
+
+// Appends the file's bytes to `bytes`; gives errno of a failed read, else 0.
+int read_whole(int fd, std::string& bytes) {
+  char buffer[65536];
+  for (;;) {
+    const ssize_t got = ::read(fd, buffer, sizeof buffer);
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) return errno;
+    if (got == 0) return 0;
+    bytes.append(buffer, static_cast<std::size_t>(got));
+  }
+}
+
+void close_fd(int& fd) {
+  if (fd >= 0) ::close(fd);
+  fd = -1;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- TextReader
+
+TextReader::TextReader(const std::string& name) {
+  const int fd = open_or_report(name, O_RDONLY);
+  if (fd < 0) return;
+  const int read_failure = read_whole(fd, bytes_);
+  ::close(fd);
+  content_end_ = std::min(bytes_.find(kCtrlZ), bytes_.size());
+  end_flag_ = content_end_ == 0 && !bytes_.empty();
+  open_ = true;
+  if (read_failure != 0) raise_error(transfer_error(read_failure));
+}
+
+TextReader::~TextReader() = default;
+
+TextReader::TextReader(TextReader&& other) noexcept
+    : bytes_(std::move(other.bytes_)),
+      content_end_(std::exchange(other.content_end_, 0)),
+      pos_(std::exchange(other.pos_, 0)),
+      end_flag_(std::exchange(other.end_flag_, false)),
+      open_(std::exchange(other.open_, false)) {}
+
+TextReader& TextReader::operator=(TextReader&& other) noexcept {
+  if (this != &other) {
+    bytes_ = std::move(other.bytes_);
+    content_end_ = std::exchange(other.content_end_, 0);
+    pos_ = std::exchange(other.pos_, 0);
+    end_flag_ = std::exchange(other.end_flag_, false);
+    open_ = std::exchange(other.open_, false);
+  }
+  return *this;
+}
+
+void TextReader::close() {
+  bytes_.clear();
+  content_end_ = 0;
+  pos_ = 0;
+  end_flag_ = false;
+  open_ = false;
+}
+
+bool TextReader::at_end() const {
+  if (!open_) {
+    raise_error(kBadFileNameOrNumber);
+    return true;  // so that a loop "until the end" over a file that is not open ends
+  }
+  return pos_ >= bytes_.size() || end_flag_;
+}
+
+// One character, or kEnd. A Ctrl-Z is never delivered: the position stays on
+// it, so every later read meets it again.
+int TextReader::read_char() {
+  if (pos_ >= content_end_) {
+    end_flag_ = true;
+    return kEnd;
+  }
+  return static_cast<unsigned char>(bytes_[pos_++]);
+}
+
+// After a CR or an LF: its partner (LF after CR, CR after LF) belongs to the
+// same line end. Reading on to the end sets the end flag, so the test is true
+// right after the last line end.
+void TextReader::finish_line_end(int first) {
+  int next = read_char();
+  if (next == kEnd) return;
+  if (next == (first == '\r' ? '\n' : '\r')) {
+    next = read_char();
+    if (next == kEnd) return;
+  }
+  --pos_;
+}
+
+// The character that ended a field: a comma is consumed, a CR or LF is
+// finished as a line end, at the end nothing follows.
+void TextReader::finish_field(int ending) {
+  if (ending == '\r' || ending == '\n') finish_line_end(ending);
+}
+
+// The first character that is not a blank (nor a tab when `tabs` is set).
+int TextReader::skip_blanks(bool tabs) {
+  int c = read_char();
+  while (c == ' ' || (tabs && c == '\t')) c = read_char();
+  return c;
+}
+
+bool TextReader::check_open() const {
+  if (!open_) raise_error(kBadFileNameOrNumber);
+  return open_;
+}
+
+std::string TextReader::read_string_field() {
+  if (!check_open()) return {};
+  int c = skip_blanks(true);
+  if (c == kEnd) {
+    raise_error(kInputPastEndOfFile);
+    return {};
+  }
+  std::string field;
+  if (c == '"') {
+    for (c = read_char(); c != '"' && c != kEnd; c = read_char()) field += static_cast<char>(c);
+    while (c != ',' && c != '\r' && c != '\n' && c != kEnd) c = read_char();
+  } else {
+    for (; c != ',' && c != '\r' && c != '\n' && c != kEnd; c = read_char()) field += static_cast<char>(c);
+    field.erase(field.find_last_not_of(" \t") + 1);
+  }
+  finish_field(c);
+  return field;
+}
+
+// The number of one numeric field, with the move to the next field after it.
+ScannedField TextReader::read_numeric_field() {
+  if (!check_open()) return {};
+  if (skip_blanks(false) == kEnd) {
+    raise_error(kInputPastEndOfFile);
+    return {};
+  }
+  --pos_;
+  const ScannedField field = scan_numeric_field(std::string_view(bytes_).substr(pos_, content_end_ - pos_));
+  pos_ += field.length;
+  int c = read_char();
+  while (c != ' ' && c != ',' && c != '\r' && c != '\n' && c != kEnd) c = read_char();
+  if (c == ' ') {
+    c = skip_blanks(false);
+    if (c != ',' && c != '\r' && c != '\n' && c != kEnd) {
+      --pos_;
+      return field;
+    }
+  }
+  finish_field(c);
+  return field;
+}
+
+float TextReader::read_float_field() { return field_to_float(read_numeric_field()); }
+
+std::int32_t TextReader::read_int32_field() { return field_to_int32(read_numeric_field()); }
+
+std::string TextReader::read_line() {
+  if (!check_open()) return {};
+  int c = read_char();
+  if (c == kEnd) {
+    raise_error(kInputPastEndOfFile);
+    return {};
+  }
+  std::string line;
+  for (; c != '\r' && c != '\n' && c != kEnd; c = read_char()) line += static_cast<char>(c);
+  finish_field(c);
+  return line;
+}
+
+// ---------------------------------------------------------------- TextWriter
+
+TextWriter::TextWriter(const std::string& name)
+    : fd_(open_or_report(name, O_WRONLY | O_CREAT | O_TRUNC)) {}
+
+TextWriter::~TextWriter() { close(); }
+
+TextWriter::TextWriter(TextWriter&& other) noexcept
+    : fd_(std::exchange(other.fd_, -1)), position_(std::exchange(other.position_, 0)) {}
+
+TextWriter& TextWriter::operator=(TextWriter&& other) noexcept {
+  if (this != &other) {
+    close();
+    fd_ = std::exchange(other.fd_, -1);
+    position_ = std::exchange(other.position_, 0);
+  }
+  return *this;
+}
+
+void TextWriter::close() {
+  close_fd(fd_);
+  position_ = 0;
+}
+
+// Every write goes to the file at once, so what was written stays also when
+// the program ends without a close.
+void TextWriter::write_bytes(std::string_view bytes) {
+  if (fd_ < 0) {
+    raise_error(kBadFileNameOrNumber);
+    return;
+  }
+  position_ += static_cast<std::int64_t>(write_at(fd_, bytes, position_));
+}
+
+void TextWriter::write_text_item(std::string_view text) {
+  std::string item(text);
+  item += "\r\n";
+  write_bytes(item);
+}
+
+void TextWriter::write_number_item_line(float value) { write_text_item(number_item(value)); }
+
+void TextWriter::write_number_item_line(std::int32_t value) { write_text_item(number_item(value)); }
+
+// ---------------------------------------------------------------- BinaryFile
+
+// Reading and writing; when that is refused, reading only; when that fails
+// too, writing only. The file is created empty when missing, never emptied.
+BinaryFile::BinaryFile(const std::string& name) {
+  fd_ = ::open(name.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+  if (fd_ >= 0) return;
+  if (!is_refusal(errno)) {
+    raise_error(open_error(name, errno));
+    return;
+  }
+  fd_ = ::open(name.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd_ < 0) fd_ = open_or_report(name, O_WRONLY | O_CREAT);
+}
+
+BinaryFile::~BinaryFile() { close(); }
+
+BinaryFile::BinaryFile(BinaryFile&& other) noexcept
+    : fd_(std::exchange(other.fd_, -1)), end_flag_(std::exchange(other.end_flag_, false)) {}
+
+BinaryFile& BinaryFile::operator=(BinaryFile&& other) noexcept {
+  if (this != &other) {
+    close();
+    fd_ = std::exchange(other.fd_, -1);
+    end_flag_ = std::exchange(other.end_flag_, false);
+  }
+  return *this;
+}
+
+void BinaryFile::close() {
+  close_fd(fd_);
+  end_flag_ = false;
+}
+
+bool BinaryFile::check_run(std::int64_t offset) const {
+  if (fd_ < 0) {
+    raise_error(kBadFileNameOrNumber);
+    return false;
+  }
+  if (offset < 0) {
+    raise_error(kBadRecordNumber);
+    return false;
+  }
+  return true;
+}
+
+// Past the end of the file the rest of the run stays zero bytes.
+std::string BinaryFile::read_run(std::int64_t offset, std::size_t length) {
+  std::string run(length, '\0');
+  if (!check_run(offset)) return run;
+  std::size_t done = 0;
+  while (done < length) {
+    const ssize_t got = ::pread(fd_, run.data() + done, length - done,
+                                static_cast<off_t>(offset) + static_cast<off_t>(done));
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) {
+      raise_error(transfer_error(errno));
+      return run;
+    }
+    if (got == 0) break;
+    done += static_cast<std::size_t>(got);
+  }
+  end_flag_ = done < length;
+  return run;
+}
+
+void BinaryFile::write_run(std::int64_t offset, std::string_view bytes) {
+  if (check_run(offset)) write_at(fd_, bytes, offset);
+}
+
+std::int64_t BinaryFile::length() const {
+  if (fd_ < 0) {
+    raise_error(kBadFileNameOrNumber);
+    return 0;
+  }
+  struct stat info {};
+  if (::fstat(fd_, &info) != 0) {
+    raise_error(kPathFileAccessError);
+    return 0;
+  }
+  return info.st_size;
+}
+
+// ---------------------------------------------------------------- file operations
+
+bool file_exists(const std::string& name) {
+  struct stat info {};
+  return ::stat(name.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+}
+
+void delete_file(const std::string& name) { ::unlink(name.c_str()); }
+
+bool copy_file(const std::string& source, const std::string& target) {
+  std::error_code error;
+  const bool copied =
+      std::filesystem::copy_file(source, target, std::filesystem::copy_options::overwrite_existing, error);
+  return copied && !error;
+}
+
+}  // namespace common

@@ -1,0 +1,150 @@
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <string>
+#include <vector>
+
+#include "common/console.h"
+#include "common/scripted_front_end.h"
+#include "listquill/listquill.h"
+#include "support/temp_folder.h"
+
+namespace {
+
+/// A test name from a case description: its letters and digits.
+template <typename Param>
+std::string case_name(const ::testing::TestParamInfo<Param>& info) {
+  std::string name;
+  for (const char* c = info.param.what; *c != '\0'; ++c)
+    if (std::isalnum(static_cast<unsigned char>(*c))) name += *c;
+  return name;
+}
+
+using testing_support::exists;
+using testing_support::read_file;
+using testing_support::screen_text;
+using testing_support::TempFolder;
+using testing_support::write_file;
+
+/// The bytes of playlist.txt for these entries: " n " CR LF each.
+std::string playlist_bytes(const std::vector<int>& entries) {
+  std::string bytes;
+  for (int entry : entries) bytes += " " + std::to_string(entry) + " \r\n";
+  return bytes;
+}
+
+/// Runs Listquill in the current folder; returns the screen after its end.
+std::string run_listquill() {
+  common::ScriptedFrontEnd front_end;
+  front_end.type("x");
+  common::Console console(front_end);
+  testing_support::run_program(listquill::run, console);
+  EXPECT_EQ(front_end.keys_left(), 0u) << "ENDE waits for one key";
+  EXPECT_EQ(console.window().title(), "Listquill");
+  return screen_text(console.window());
+}
+
+const char* const kEnd = "\nDieses Fenster kann nun geschlossen werden.\nThis window can now be closed.";
+
+struct Case {
+  const char* what;
+  std::vector<std::string> names;
+  std::vector<int> entries;
+  const char* counts;  // the two count lines of the success message: frame pictures, entries
+};
+
+class ListquillPlaylist : public ::testing::TestWithParam<Case> {};
+
+TEST_P(ListquillPlaylist, WritesOneEntryPerSequenceNumberRepeatingForGaps) {
+  const Case& c = GetParam();
+  TempFolder folder;
+  for (const std::string& name : c.names) write_file(name, "");
+  const std::string screen = run_listquill();
+
+  EXPECT_EQ(read_file("playlist.txt"), playlist_bytes(c.entries));
+  EXPECT_FALSE(exists("dir.txt"));
+  const std::string counts = c.counts;
+  const std::string frames = counts.substr(0, counts.find('/'));
+  const std::string entries = counts.substr(counts.find('/') + 1);
+  EXPECT_NE(screen.find("Playlist erstellt.\n " + frames + " bmp-Dateien gefunden,\n " + entries +
+                        " Playlisteintraege erzeugt.\n\nPlaylist created.\n " + frames +
+                        " bmp files found,\n " + entries + " playlist entries created.\n" + kEnd),
+            std::string::npos)
+      << screen;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ListquillPlaylist,
+    ::testing::Values(
+        Case{"one picture", {"7.bmp"}, {0}, "1/1"},
+        Case{"gaps repeat the previous picture", {"1.bmp", "2.bmp", "5.bmp"}, {0, 1, 1, 1, 2}, "3/5"},
+        Case{"any first number becomes frame 0", {"0998.bmp", "1000.bmp"}, {0, 0, 1}, "2/3"},
+        Case{"other names are ignored",
+             {"1.bmp", "2.BMP", "3.bmp.txt", "playlist.txt", "4.Bmp", "2.bmp"},
+             {0, 1},
+             "2/2"},
+        Case{"exponent and blanks follow the text-number rule", {"1 2.bmp", "1e3.bmp"},
+             [] {
+               std::vector<int> entries(988, 0);
+               entries.push_back(1);
+               return entries;
+             }(),
+             "2/989"}),
+    case_name<Case>);
+
+TEST(ListquillPlaylist, AcceptsExactly65535Entries) {
+  TempFolder folder;
+  write_file("1.bmp", "");
+  write_file("65535.bmp", "");
+  const std::string screen = run_listquill();
+  std::vector<int> entries(65534, 0);
+  entries.push_back(1);
+  EXPECT_EQ(read_file("playlist.txt"), playlist_bytes(entries));
+  EXPECT_NE(screen.find(" 65535 playlist entries created."), std::string::npos) << screen;
+}
+
+struct FailureCase {
+  const char* what;
+  std::vector<std::string> names;
+  std::string message;  // German line "\n" English line
+};
+
+std::string out_of_step(const std::string& name) {
+  return "Fehler: Laufnummer von " + name + " nicht ganzzahlig hoeher !\n" + "Error : sequence number of " + name +
+         " not higher by a whole number !";
+}
+
+class ListquillFailure : public ::testing::TestWithParam<FailureCase> {};
+
+TEST_P(ListquillFailure, PrintsBothLanguagesAndLeavesNoPlaylist) {
+  const FailureCase& c = GetParam();
+  TempFolder folder;
+  write_file("playlist.txt", " 0 \r\n 1 \r\n");
+  for (const std::string& name : c.names) write_file(name, "");
+  const std::string screen = run_listquill();
+
+  EXPECT_FALSE(exists("playlist.txt"));
+  EXPECT_FALSE(exists("dir.txt"));
+  EXPECT_NE(screen.find("\n\n" + c.message + "\n" + kEnd), std::string::npos) << screen;
+  EXPECT_EQ(screen.find("Playlist erstellt"), std::string::npos);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ListquillFailure,
+    ::testing::Values(
+        FailureCase{"no frame picture", {"a.kla", "b.BMP"},
+                    "Fehler: keine *.bmp-Dateien gefunden !\nError : no *.bmp files found !"},
+        FailureCase{"65536 entries", {"1.bmp", "65536.bmp"},
+                    "Fehler: maximale Anzahl an Playlisteintraegen (65535) ueberschritten !\n"
+                    "Error : maximum number of playlist entrys (65535) exceeded !"},
+        FailureCase{"a gap far beyond the limit stops early", {"1.bmp", "9999999.bmp"},
+                    "Fehler: maximale Anzahl an Playlisteintraegen (65535) ueberschritten !\n"
+                    "Error : maximum number of playlist entrys (65535) exceeded !"},
+        FailureCase{"a duplicate sequence number", {"1.bmp", "1b.bmp"}, out_of_step("1b.bmp")},
+        FailureCase{"a smaller number listed later", {"10.bmp", "9.bmp"}, out_of_step("9.bmp")},
+        FailureCase{"a fraction", {"1.bmp", "2.5x.bmp"}, out_of_step("2.5x.bmp")},
+        FailureCase{"a name without a number", {"1.bmp", "x.bmp"}, out_of_step("x.bmp")},
+        FailureCase{"a number a float cannot count to", {"1.bmp", "20000000.bmp"}, out_of_step("20000000.bmp")}),
+    case_name<FailureCase>);
+
+}  // namespace

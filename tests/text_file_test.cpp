@@ -1,0 +1,347 @@
+#include "common/text_file.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "support/error_log_fixture.h"
+#include "support/temp_folder.h"
+
+namespace {
+
+using testing_support::ErrorLog;
+using testing_support::read_file;
+using testing_support::TempFolder;
+using testing_support::write_file;
+using namespace std::string_literals;
+
+// Reads items with `read` until the end-of-file test is true (at most 20).
+template <typename Item>
+std::vector<Item> read_all(const std::string& bytes, const std::function<Item(common::TextReader&)>& read) {
+  write_file("input.txt", bytes);
+  common::TextReader reader("input.txt");
+  std::vector<Item> items;
+  while (!reader.at_end() && items.size() < 20) items.push_back(read(reader));
+  return items;
+}
+
+struct StringCase {
+  std::string bytes;
+  std::vector<std::string> fields;
+};
+
+TEST(TextFileReading, SplitsStringFieldsAtCommasAndLineEnds) {
+  const StringCase cases[] = {
+      {"a,b.kla\r\n", {"a", "b.kla"}},
+      {" x.kla\r\n", {"x.kla"}},
+      {"x.kla \t \r\ny.kla\r\n", {"x.kla", "y.kla"}},
+      {"a b\tc ,d", {"a b\tc", "d"}},
+      {"   \r\n", {""}},
+      {"\r\n\r\n", {"", ""}},
+      {"last", {"last"}},
+      {"a,b,", {"a", "b"}},
+      {"a\n\rb\rc\nd", {"a", "b", "c", "d"}},
+      {"\"a, b\" rest,c\r\n", {"a, b", "c"}},
+      {"\t\"x\"\r\ny", {"x", "y"}},
+      {"\"never closed\r\nnext, line", {"never closed\r\nnext, line"}},
+      {"a\0b\x01\r\n"s, {"a\0b\x01"s}},
+      {"abc\r\n\x1a" "def\r\n", {"abc"}},
+      {"ab\x1a" "cd", {"ab"}},
+      {"\x1a" "abc", {}},
+      {"", {}},
+  };
+  TempFolder folder;
+  ErrorLog errors;
+  for (const StringCase& c : cases) {
+    EXPECT_EQ(read_all<std::string>(c.bytes, &common::TextReader::read_string_field), c.fields)
+        << "bytes: " << c.bytes;
+  }
+  EXPECT_TRUE(errors.numbers.empty());
+}
+
+TEST(TextFileReading, SplitsLinesAtEachKindOfLineEnd) {
+  const StringCase cases[] = {
+      {"abc\n\rdef", {"abc", "def"}},
+      {"abc\r\r\ndef", {"abc", "", "def"}},
+      {"abc\n\ndef\r\n", {"abc", "", "def"}},
+      {" a, \"b\"\t\r\n", {" a, \"b\"\t"}},
+      {"\r\n", {""}},
+      {"no line end", {"no line end"}},
+      {"x\r\n\x1ay\r\n", {"x"}},
+  };
+  TempFolder folder;
+  ErrorLog errors;
+  for (const StringCase& c : cases) {
+    EXPECT_EQ(read_all<std::string>(c.bytes, &common::TextReader::read_line), c.fields) << "bytes: " << c.bytes;
+  }
+  EXPECT_TRUE(errors.numbers.empty());
+}
+
+struct FloatCase {
+  std::string bytes;
+  std::vector<float> fields;
+};
+
+TEST(TextFileReading, SplitsNumericFieldsAtBlanksCommasAndLineEnds) {
+  const FloatCase cases[] = {
+      {" 5 \r\n 17 \r\n", {5, 17}},
+      {" 1 2 \r\n", {1, 2}},
+      {"1,2", {1, 2}},
+      {"1 , 2\r\n3", {1, 2, 3}},
+      {"12abc,5", {12, 5}},
+      {"12abc 5", {12, 5}},
+      {"\t5", {0}},
+      {"   12   ", {12}},
+      {"   \r\n", {0}},
+      {"\r\n", {0}},
+      {"-,.\r\n", {0, 0}},
+      {"1.5\n\r-2.25e1\r", {1.5F, -22.5F}},
+      {"&H10 &O17 &B101", {16, 15, 0}},
+      {"7\x1a 8", {7}},
+  };
+  TempFolder folder;
+  ErrorLog errors;
+  for (const FloatCase& c : cases) {
+    EXPECT_EQ(read_all<float>(c.bytes, &common::TextReader::read_float_field), c.fields) << "bytes: " << c.bytes;
+  }
+  EXPECT_TRUE(errors.numbers.empty());
+}
+
+TEST(TextFileReading, IntegerFieldsAreRoundedToEven) {
+  TempFolder folder;
+  EXPECT_EQ(read_all<std::int32_t>(" 2.5 \r\n-2.5\r\n3.5\r\n 100 ", &common::TextReader::read_int32_field),
+            (std::vector<std::int32_t>{2, -2, 4, 100}));
+}
+
+TEST(TextFileReading, NumericFieldPastEndIsErrorSixtyTwoWithZero) {
+  TempFolder folder;
+  ErrorLog errors;
+  write_file("input.txt", "  ");
+  common::TextReader reader("input.txt");
+  EXPECT_EQ(reader.read_float_field(), 0.0F);
+  EXPECT_EQ(reader.read_int32_field(), 0);
+  EXPECT_EQ(errors.numbers, (std::vector<int>{62, 62}));
+}
+
+TEST(TextFileReading, TooLargeNumericFieldIsOverflowAndReadingGoesOn) {
+  TempFolder folder;
+  ErrorLog errors;
+  EXPECT_EQ(read_all<float>("1E39,2", &common::TextReader::read_float_field), (std::vector<float>{0, 2}));
+  EXPECT_EQ(read_all<std::int32_t>("3000000000 4", &common::TextReader::read_int32_field),
+            (std::vector<std::int32_t>{0, 4}));
+  EXPECT_EQ(errors.numbers, (std::vector<int>{6, 6}));
+}
+
+TEST(TextFileReading, EndOfFileTestIsTrueAtOnceForEmptyFileOrLeadingCtrlZ) {
+  TempFolder folder;
+  const std::pair<std::string, bool> cases[] = {{"", true}, {"\x1a" "abc", true}, {"x", false}, {"\r\n", false}};
+  for (const auto& [bytes, at_end] : cases) {
+    write_file("input.txt", bytes);
+    EXPECT_EQ(common::TextReader("input.txt").at_end(), at_end) << "bytes: " << bytes;
+  }
+}
+
+TEST(TextFileReading, ReadPastEndIsErrorSixtyTwoWithEmptyResult) {
+  TempFolder folder;
+  ErrorLog errors;
+  write_file("input.txt", "  \t");
+  common::TextReader reader("input.txt");
+  EXPECT_EQ(reader.read_string_field(), "");
+  EXPECT_TRUE(reader.at_end());
+  EXPECT_EQ(reader.read_line(), "");
+  EXPECT_EQ(reader.read_string_field(), "");
+  EXPECT_EQ(errors.numbers, (std::vector<int>{62, 62, 62}));
+}
+
+TEST(TextFileReading, MissingFileOrFolderIsReportedAndTheFileStaysClosed) {
+  TempFolder folder;
+  ErrorLog errors;
+  common::TextReader missing("missing.txt");
+  EXPECT_FALSE(missing.is_open());
+  EXPECT_EQ(missing.read_line(), "");
+  EXPECT_EQ(missing.read_string_field(), "");
+  EXPECT_TRUE(missing.at_end());
+  common::TextReader no_folder("no_folder/missing.txt");
+  EXPECT_FALSE(no_folder.is_open());
+  EXPECT_EQ(errors.numbers, (std::vector<int>{53, 52, 52, 52, 76}));
+}
+
+TEST(TextFileReading, ClosedReaderReportsBadFileNumber) {
+  TempFolder folder;
+  ErrorLog errors;
+  write_file("input.txt", "abc\r\n");
+  common::TextReader reader("input.txt");
+  reader.close();
+  reader.close();
+  EXPECT_FALSE(reader.is_open());
+  EXPECT_EQ(reader.read_line(), "");
+  EXPECT_EQ(errors.numbers, (std::vector<int>{52}));
+}
+
+TEST(TextFileReading, MovedReaderGoesOnWhereTheOtherStood) {
+  TempFolder folder;
+  write_file("input.txt", "a,b");
+  common::TextReader first("input.txt");
+  EXPECT_EQ(first.read_string_field(), "a");
+  common::TextReader second(std::move(first));
+  EXPECT_EQ(second.read_string_field(), "b");
+  EXPECT_TRUE(second.at_end());
+}
+
+TEST(TextFileWriting, WritesTextItemsWithCrLfAndNothingElse) {
+  TempFolder folder;
+  write_file("out.txt", "old content that must go");
+  common::TextWriter writer("out.txt");
+  writer.write_text_item("Title, \"quoted\"");
+  writer.write_text_item("");
+  EXPECT_EQ(read_file("out.txt"), "Title, \"quoted\"\r\n\r\n");  // at once, before the close
+}
+
+TEST(TextFileWriting, NumberItemLinesReadBackAsOneFieldPerLine) {
+  TempFolder folder;
+  {
+    common::TextWriter writer("playlist.txt");
+    writer.write_number_item_line(std::int32_t{5});
+    writer.write_number_item_line(-1.5F);
+    writer.write_number_item_line(16.66667F);
+  }
+  EXPECT_EQ(read_file("playlist.txt"), " 5 \r\n-1.5 \r\n 16.66667 \r\n");
+  common::TextReader reader("playlist.txt");
+  std::vector<float> values;
+  while (!reader.at_end()) values.push_back(reader.read_float_field());
+  EXPECT_EQ(values, (std::vector<float>{5, -1.5F, 16.66667F}));
+}
+
+TEST(TextFileWriting, MissingFolderIsReportedAndWritesAreBadFileNumber) {
+  TempFolder folder;
+  ErrorLog errors;
+  common::TextWriter writer("no_folder/out.txt");
+  EXPECT_FALSE(writer.is_open());
+  writer.write_text_item("x");
+  EXPECT_EQ(errors.numbers, (std::vector<int>{76, 52}));
+}
+
+TEST(BinaryFileRuns, ReadPastTheEndGivesZeroBytesAndSetsTheEndFlag) {
+  TempFolder folder;
+  ErrorLog errors;
+  const std::string picture = testing_support::koala_picture(7).substr(0, 10000);
+  write_file("frame.kla", picture);
+  common::BinaryFile file("frame.kla");
+  EXPECT_EQ(file.length(), 10000);
+  EXPECT_EQ(file.read_run(0, 10003), picture + std::string(3, '\0'));
+  EXPECT_TRUE(file.at_end());
+  EXPECT_EQ(file.read_run(9998, 2), picture.substr(9998));
+  EXPECT_FALSE(file.at_end());
+  EXPECT_EQ(file.read_run(20000, 2), std::string(2, '\0'));
+  EXPECT_TRUE(file.at_end());
+  EXPECT_TRUE(errors.numbers.empty());
+}
+
+TEST(BinaryFileRuns, WritePastTheEndOfANewFileLeavesZeroBytesBefore) {
+  TempFolder folder;
+  common::BinaryFile file("image.reu");
+  EXPECT_EQ(file.length(), 0);
+  file.write_run(1000, "AB");
+  EXPECT_EQ(file.length(), 1002);
+  file.close();
+  EXPECT_EQ(read_file("image.reu"), std::string(1000, '\0') + "AB");
+}
+
+TEST(BinaryFileRuns, OpeningNeverEmptiesAndWritesReplaceInPlace) {
+  TempFolder folder;
+  write_file("image.reu", "abcdefghijklmnopqrst");
+  common::BinaryFile file("image.reu");
+  file.write_run(0, "WXYZ");
+  file.write_run(18, "\0\r"s);
+  EXPECT_EQ(read_file("image.reu"), "WXYZefghijklmnopqr\0\r"s);
+}
+
+TEST(BinaryFileRuns, NegativeOffsetIsBadRecordNumber) {
+  TempFolder folder;
+  ErrorLog errors;
+  write_file("image.reu", "abcd");
+  common::BinaryFile file("image.reu");
+  EXPECT_EQ(file.read_run(-1, 2), std::string(2, '\0'));
+  file.write_run(-4, "xx");
+  EXPECT_EQ(read_file("image.reu"), "abcd");
+  EXPECT_EQ(errors.numbers, (std::vector<int>{63, 63}));
+}
+
+TEST(BinaryFileRuns, FailedOpenLeavesAClosedFile) {
+  TempFolder folder;
+  ErrorLog errors;
+  common::BinaryFile file("no_folder/image.reu");
+  EXPECT_FALSE(file.is_open());
+  EXPECT_EQ(file.read_run(0, 3), std::string(3, '\0'));
+  file.write_run(0, "x");
+  EXPECT_EQ(file.length(), 0);
+  EXPECT_EQ(errors.numbers, (std::vector<int>{76, 52, 52, 52}));
+}
+
+TEST(BinaryFileRuns, RefusedAccessFallsBackToReadingOnlyThenWritingOnly) {
+  if (::geteuid() == 0) GTEST_SKIP() << "the superuser may read and write every file";
+  TempFolder folder;
+  ErrorLog errors;
+  write_file("movie.wav", "RIFF");
+  write_file("drop.bin", "DROP");
+  write_file("locked.bin", "LOCK");
+  ::chmod("movie.wav", 0444);
+  ::chmod("drop.bin", 0222);
+  ::chmod("locked.bin", 0);
+  common::BinaryFile read_only("movie.wav");
+  EXPECT_EQ(read_only.read_run(0, 4), "RIFF");
+  read_only.write_run(0, "xxxx");
+  common::BinaryFile write_only("drop.bin");
+  write_only.write_run(0, "d");
+  EXPECT_EQ(write_only.read_run(0, 1), "\0"s);
+  EXPECT_FALSE(common::BinaryFile("locked.bin").is_open());
+  EXPECT_FALSE(common::TextReader("locked.bin").is_open());
+  EXPECT_EQ(errors.numbers, (std::vector<int>{75, 75, 70, 70}));
+  ::chmod("drop.bin", 0644);
+  EXPECT_EQ(read_file("movie.wav") + read_file("drop.bin"), "RIFFdROP");
+}
+
+TEST(FileOperations, ExistenceTestCountsFilesOnly) {
+  TempFolder folder;
+  write_file("playlist.txt", "");
+  ::mkdir("chapters.txt", 0755);
+  EXPECT_TRUE(common::file_exists("playlist.txt"));
+  EXPECT_FALSE(common::file_exists("chapters.txt"));
+  EXPECT_FALSE(common::file_exists("infoscreen.txt"));
+}
+
+TEST(FileOperations, DeleteRemovesTheFileAndIgnoresAMissingOne) {
+  TempFolder folder;
+  ErrorLog errors;
+  write_file("video.reu", "x");
+  write_file("video_6581.reu", "y");
+  common::delete_file("video.reu");
+  common::delete_file("missing.reu");
+  EXPECT_FALSE(testing_support::exists("video.reu"));
+  EXPECT_TRUE(testing_support::exists("video_6581.reu"));
+  EXPECT_TRUE(errors.numbers.empty());
+}
+
+TEST(FileOperations, CopyReplacesTheTargetByteForByte) {
+  TempFolder folder;
+  const std::string image = "\0\r\n\x1a image"s;
+  write_file("video.reu", image);
+  write_file("video_8580.reu", "a much longer old variant file");
+  EXPECT_TRUE(common::copy_file("video.reu", "video_8580.reu"));
+  EXPECT_EQ(read_file("video_8580.reu"), image);
+}
+
+TEST(FileOperations, CopyOfAMissingSourceFailsQuietly) {
+  TempFolder folder;
+  ErrorLog errors;
+  EXPECT_FALSE(common::copy_file("missing.reu", "video_8580.reu"));
+  EXPECT_FALSE(common::copy_file("missing.reu", "no_folder/video_8580.reu"));
+  EXPECT_FALSE(testing_support::exists("video_8580.reu"));
+  EXPECT_TRUE(errors.numbers.empty());
+}
+
+}  // namespace
