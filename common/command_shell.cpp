@@ -15,13 +15,15 @@ constexpr std::string_view kListingCommand = "dir /b > dir.txt";
 constexpr std::string_view kDeleteCommand = "del ";
 
 // The names of the working folder that the listing shows: hidden names (those
-// beginning with ".", which also covers "." and "..") are left out.
+// beginning with ".", which also covers "." and "..") are left out, and so is
+// a name holding a line-end byte, which one line of the listing cannot hold.
 std::vector<std::string> visible_names() {
   std::vector<std::string> names;
   DIR* folder = ::opendir(".");
   if (folder == nullptr) return names;
   while (const dirent* entry = ::readdir(folder)) {
-    if (entry->d_name[0] != '.') names.emplace_back(entry->d_name);
+    const std::string_view name = entry->d_name;
+    if (name[0] != '.' && name.find_first_of("\r\n") == std::string_view::npos) names.emplace_back(name);
   }
   ::closedir(folder);
   return names;

@@ -25,6 +25,18 @@ inline constexpr std::uint8_t kF1 = 59, kF10 = 68, kHome = 71, kUp = 72, kPageUp
                               kDelete = 83, kShiftTab = 15;
 }
 
+/// The keys of Enter, Backspace, Tab and Esc (with their scan codes), as typed and as scripted.
+namespace keys {
+inline constexpr Key kEnter{13, 28};
+inline constexpr Key kCtrlEnter{10, 28};
+inline constexpr Key kBackspace{8, 14};
+inline constexpr Key kCtrlBackspace{127, 14};
+inline constexpr Key kTab{9, 15};
+inline constexpr Key kEsc{27, 1};
+inline constexpr Key kUp{0, scan::kUp};
+inline constexpr Key kF1{0, scan::kF1};
+}  // namespace keys
+
 class KeyQueue {
  public:
   static constexpr std::size_t kSlots = 16;

@@ -14,16 +14,6 @@
 
 namespace common {
 
-/// Keys of a script.
-namespace keys {
-inline constexpr Key kEnter{13, 28};
-inline constexpr Key kBackspace{8, 14};
-inline constexpr Key kTab{9, 15};
-inline constexpr Key kEsc{27, 1};
-inline constexpr Key kUp{0, scan::kUp};
-inline constexpr Key kF1{0, scan::kF1};
-}  // namespace keys
-
 class ScriptedFrontEnd : public FrontEnd {
  public:
   ScriptedFrontEnd() = default;

@@ -1,2 +1,5 @@
 // Listquill: writes playlist.txt from the numbered .bmp frame pictures of its folder.
-int main() { return 0; }
+#include "common/terminal.h"
+#include "listquill/listquill.h"
+
+int main(int, char** argv) { return common::run_in_terminal(argv[0], listquill::run); }

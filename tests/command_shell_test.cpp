@@ -18,7 +18,8 @@ using testing_support::write_file;
 
 TEST(FolderListing, ListsVisibleNamesAndFoldersInByteOrderWithItself) {
   TempFolder folder;
-  for (const char* name : {"b.kla", "a.kla", "Z.wav", "A.KLA", "\xe4.kla", "10.kla", "9.kla", ".hidden"})
+  for (const char* name :
+       {"b.kla", "a.kla", "Z.wav", "A.KLA", "\xe4.kla", "10.kla", "9.kla", ".hidden", "two\nlines.kla", "cr\r.kla"})
     write_file(name, "");
   ::mkdir("frames", 0755);
   ::mkdir(".git", 0755);

@@ -1,0 +1,189 @@
+#include "common/key_decoder.h"
+
+#include <optional>
+#include <string>
+
+#include "common/cp437.h"
+
+namespace common {
+namespace {
+
+constexpr char kEscByte = '\x1b';
+constexpr unsigned char kCtrlC = 0x03;
+
+/// One decoded key, close request or dropped run of bytes.
+struct Token {
+  enum Kind { kKey, kClose, kDropped, kUnfinished } kind;
+  std::size_t length;
+  Key key{};
+};
+
+Token key_token(std::size_t length, Key key) { return {Token::kKey, length, key}; }
+Token dropped(std::size_t length) { return {Token::kDropped, length}; }
+Token unfinished() { return {Token::kUnfinished, 0}; }
+
+bool is_parameter(char c) { return c >= 0x30 && c <= 0x3F; }
+bool is_intermediate(char c) { return c >= 0x20 && c <= 0x2F; }
+bool is_final(char c) { return c >= 0x40 && c <= 0x7E; }
+
+/// The numbers of a parameter text "n;m"; empty numbers count as 1. Nothing
+/// for a private form ("?", "<", ":").
+std::optional<std::vector<int>> numbers(std::string_view parameters) {
+  std::vector<int> result{0};
+  bool empty = true;
+  for (char c : parameters) {
+    if (c == ';') {
+      if (empty) result.back() = 1;
+      result.push_back(0);
+      empty = true;
+    } else if (c >= '0' && c <= '9' && result.back() < 1000) {
+      result.back() = result.back() * 10 + (c - '0');
+      empty = false;
+    } else {
+      return std::nullopt;
+    }
+  }
+  if (empty) result.back() = 1;
+  return result;
+}
+
+std::optional<std::uint8_t> tilde_key(int number) {
+  switch (number) {
+    case 1: case 7: return scan::kHome;
+    case 2: return scan::kInsert;
+    case 3: return scan::kDelete;
+    case 4: case 8: return scan::kEnd;
+    case 5: return scan::kPageUp;
+    case 6: return scan::kPageDown;
+    case 11: case 12: case 13: case 14: case 15:
+      return static_cast<std::uint8_t>(scan::kF1 + number - 11);
+    case 17: case 18: case 19: case 20: case 21:
+      return static_cast<std::uint8_t>(scan::kF1 + 5 + number - 17);
+    default: return std::nullopt;
+  }
+}
+
+std::optional<std::uint8_t> letter_key(char final) {
+  switch (final) {
+    case 'A': return scan::kUp;
+    case 'B': return scan::kDown;
+    case 'C': return scan::kRight;
+    case 'D': return scan::kLeft;
+    case 'H': return scan::kHome;
+    case 'F': return scan::kEnd;
+    case 'P': case 'Q': case 'R': case 'S': return static_cast<std::uint8_t>(scan::kF1 + final - 'P');
+    case 'Z': return scan::kShiftTab;
+    default: return std::nullopt;
+  }
+}
+
+/// The key of a whole sequence "parameters final" (CSI or SS3) of `length`
+/// bytes; modifiers give the same key, except that Alt+F4 is the close request.
+Token sequence_key(std::string_view parameters, char final, std::size_t length) {
+  const auto values = numbers(parameters);
+  if (!values || values->size() > 2) return dropped(length);
+  const int first = values->front();
+  const int modifiers = values->size() == 2 ? values->back() - 1 : 0;
+  std::optional<std::uint8_t> scan_code;
+  if (final == '~') {
+    scan_code = tilde_key(first);
+  } else if (first == 1) {
+    scan_code = letter_key(final);
+  }
+  if (!scan_code) return dropped(length);
+  const bool alt = modifiers > 0 && (modifiers & 2) != 0;
+  if (*scan_code == scan::kF1 + 3 && alt) return {Token::kClose, length};
+  return key_token(length, Key{0, *scan_code});
+}
+
+/// ESC [ [ A to ESC [ [ E: F1 to F5 on the Linux console.
+Token linux_console_function_key(std::string_view bytes, bool paused) {
+  if (bytes.size() < 4) return paused ? dropped(bytes.size()) : unfinished();
+  if (bytes[3] < 'A' || bytes[3] > 'E') return dropped(4);
+  return key_token(4, Key{0, static_cast<std::uint8_t>(scan::kF1 + bytes[3] - 'A')});
+}
+
+/// A control sequence ESC [ parameters intermediates final, or ESC O parameters final.
+Token control_sequence(std::string_view bytes, bool paused) {
+  const bool csi = bytes[1] == '[';
+  std::size_t end = 2;
+  while (end < bytes.size() && is_parameter(bytes[end])) ++end;
+  const std::size_t parameters_end = end;
+  while (csi && end < bytes.size() && is_intermediate(bytes[end])) ++end;
+  if (end == bytes.size()) return paused ? dropped(end) : unfinished();
+  if (!is_final(bytes[end])) return dropped(end);
+  const std::size_t length = end + 1;
+  if (csi && bytes[end] == '[' && length == 3) return linux_console_function_key(bytes, paused);
+  if (end != parameters_end) return dropped(length);
+  return sequence_key(bytes.substr(2, parameters_end - 2), bytes[end], length);
+}
+
+Token escape(std::string_view bytes, bool paused) {
+  if (bytes.size() == 1) return paused ? key_token(1, keys::kEsc) : unfinished();
+  if (bytes[1] == '[' || bytes[1] == 'O') return control_sequence(bytes, paused);
+  // ESC before any other byte starts no sequence: Esc, then that byte's own key.
+  return key_token(1, keys::kEsc);
+}
+
+Token control_byte(unsigned char byte) {
+  switch (byte) {
+    case kCtrlC: return {Token::kClose, 1};
+    case '\r': return key_token(1, keys::kEnter);
+    case '\n': return key_token(1, keys::kCtrlEnter);
+    case '\t': return key_token(1, keys::kTab);
+    case 0x7F: return key_token(1, keys::kBackspace);
+    case 0x08: return key_token(1, keys::kCtrlBackspace);
+    case 0x00: return dropped(1);
+    default: return key_token(1, Key{byte, 0});
+  }
+}
+
+std::size_t utf8_length(unsigned char lead) {
+  if (lead >= 0xC2 && lead <= 0xDF) return 2;
+  if (lead >= 0xE0 && lead <= 0xEF) return 3;
+  if (lead >= 0xF0 && lead <= 0xF4) return 4;
+  return 0;
+}
+
+/// A character of two to four UTF-8 bytes, queued as its code page 437 code when it has one.
+Token utf8_character(std::string_view bytes, bool paused) {
+  const std::size_t length = utf8_length(static_cast<unsigned char>(bytes[0]));
+  if (length == 0) return dropped(1);
+  char32_t value = static_cast<unsigned char>(bytes[0]) & (0x7F >> length);
+  for (std::size_t i = 1; i < length; ++i) {
+    if (i == bytes.size()) return paused ? dropped(i) : unfinished();
+    const auto byte = static_cast<unsigned char>(bytes[i]);
+    if ((byte & 0xC0) != 0x80) return dropped(i);
+    value = (value << 6) | (byte & 0x3F);
+  }
+  const char32_t smallest[] = {0, 0, 0x80, 0x800, 0x10000};
+  if (value < smallest[length] || value > 0x10FFFF || (value >= 0xD800 && value <= 0xDFFF)) {
+    return dropped(length);
+  }
+  const auto code = cp437_from_unicode(value);
+  return code ? key_token(length, Key{*code, 0}) : dropped(length);
+}
+
+Token next_token(std::string_view bytes, bool paused) {
+  const auto byte = static_cast<unsigned char>(bytes[0]);
+  if (bytes[0] == kEscByte) return escape(bytes, paused);
+  if (byte < 0x20 || byte == 0x7F) return control_byte(byte);
+  if (byte < 0x80) return key_token(1, Key{byte, 0});
+  return utf8_character(bytes, paused);
+}
+
+}  // namespace
+
+DecodedInput decode_keys(std::string_view bytes, bool paused) {
+  DecodedInput result;
+  while (result.used < bytes.size()) {
+    const Token token = next_token(bytes.substr(result.used), paused);
+    if (token.kind == Token::kUnfinished) break;
+    if (token.kind == Token::kKey) result.keys.push_back(token.key);
+    if (token.kind == Token::kClose) result.close_request = true;
+    result.used += token.length;
+  }
+  return result;
+}
+
+}  // namespace common

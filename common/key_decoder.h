@@ -1,0 +1,29 @@
+// Decodes the bytes a terminal sends for key presses into the keys of the
+// key queue: UTF-8 characters become their code page 437 code, the escape
+// sequences of xterm-compatible terminals (and of the Linux console) become
+// code 0 with the PC BIOS scan code, and Ctrl+C and Alt+F4 become the close
+// request. A pure function, apart from reading, so it tests without a terminal.
+#pragma once
+
+#include <cstddef>
+#include <string_view>
+#include <vector>
+
+#include "common/key_queue.h"
+
+namespace common {
+
+/// What a run of input bytes means.
+struct DecodedInput {
+  std::vector<Key> keys;       ///< the keys, in the order pressed
+  bool close_request = false;  ///< Ctrl+C or Alt+F4 was pressed
+  std::size_t used = 0;        ///< bytes decoded; the rest begins an unfinished sequence
+};
+
+/// Decodes `bytes`. While more input may follow (`paused` false), an
+/// unfinished escape sequence or UTF-8 character is left unused for the next
+/// call; once the input has paused, a lone ESC is the Esc key and any other
+/// unfinished sequence is dropped. Unknown sequences and bytes are dropped whole.
+DecodedInput decode_keys(std::string_view bytes, bool paused);
+
+}  // namespace common

@@ -1,0 +1,214 @@
+#include "common/terminal_front_end.h"
+
+#include <poll.h>
+#include <sys/ioctl.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <csignal>
+
+#include "common/error_box.h"
+#include "common/key_decoder.h"
+
+namespace common {
+namespace {
+
+using std::chrono::milliseconds;
+
+// Drawing is sent at most once a frame unless it is urgent (the program waits).
+constexpr milliseconds kFrame{30};
+// How long the rest of an escape sequence may take before a lone ESC is Esc.
+constexpr milliseconds kSequencePause{50};
+// A key poll that keeps finding nothing sleeps this long, so a polling loop costs no processor time.
+constexpr milliseconds kIdleNap{5};
+constexpr milliseconds kDialogWait{100};
+
+// Save the title, alternate screen, no line wrap at the right edge, cursor hidden; and back.
+constexpr char kTakeOver[] = "\x1b[22;0t\x1b[?1049h\x1b[?7l\x1b[?25l";
+constexpr char kGiveBack[] = "\x1b[0m\x1b[?25h\x1b[?7h\x1b[?1049l\x1b[23;0t";
+
+// What restore_terminal() needs, kept where a signal handler can reach it.
+struct TakenOver {
+  int input = -1;
+  int output = -1;
+  termios modes{};
+  bool has_modes = false;
+};
+TakenOver taken_over;
+volatile std::sig_atomic_t terminal_taken = 0;
+volatile std::sig_atomic_t close_signal = 0;
+volatile std::sig_atomic_t resize_signal = 0;
+
+void enter_raw_mode(int input) {
+  taken_over.has_modes = tcgetattr(input, &taken_over.modes) == 0;
+  if (!taken_over.has_modes) return;
+  termios raw = taken_over.modes;
+  raw.c_iflag &= ~static_cast<tcflag_t>(BRKINT | ICRNL | INLCR | IGNCR | INPCK | ISTRIP | IXON);
+  raw.c_oflag &= ~static_cast<tcflag_t>(OPOST);
+  raw.c_cflag |= CS8;
+  // Ctrl+C arrives as a byte, which the key decoder makes the close request.
+  raw.c_lflag &= ~static_cast<tcflag_t>(ECHO | ICANON | IEXTEN | ISIG);
+  raw.c_cc[VMIN] = 1;
+  raw.c_cc[VTIME] = 0;
+  tcsetattr(input, TCSANOW, &raw);
+}
+
+ScreenSize terminal_size(int output) {
+  winsize size{};
+  if (ioctl(output, TIOCGWINSZ, &size) != 0 || size.ws_row == 0 || size.ws_col == 0) return {};
+  return {size.ws_row, size.ws_col};
+}
+
+void write_all(int output, const char* bytes, std::size_t length) {
+  while (length > 0) {
+    const ssize_t written = ::write(output, bytes, length);
+    if (written < 0 && errno == EINTR) continue;
+    if (written <= 0) return;
+    bytes += written;
+    length -= static_cast<std::size_t>(written);
+  }
+}
+
+}  // namespace
+
+void restore_terminal() {
+  if (!terminal_taken) return;
+  terminal_taken = 0;
+  write_all(taken_over.output, kGiveBack, sizeof kGiveBack - 1);
+  if (taken_over.has_modes) tcsetattr(taken_over.input, TCSANOW, &taken_over.modes);
+}
+
+void note_close_signal() { close_signal = 1; }
+void note_resize_signal() { resize_signal = 1; }
+
+TerminalFrontEnd::TerminalFrontEnd(int input, int output, bool true_colour)
+    : input_(input), output_(output), options_{true_colour, terminal_size(output)} {
+  close_signal = 0;
+  resize_signal = 0;
+  taken_over.input = input;
+  taken_over.output = output;
+  enter_raw_mode(input);
+  terminal_taken = 1;
+  write_all(output, kTakeOver, sizeof kTakeOver - 1);
+}
+
+TerminalFrontEnd::~TerminalFrontEnd() { restore_terminal(); }
+
+void TerminalFrontEnd::show(const Window& window, bool urgent) {
+  const bool unchanged = &window == last_window_ && drawn_version_ == window.version() && !resize_signal;
+  last_window_ = &window;
+  if (!urgent && std::chrono::steady_clock::now() - last_draw_ < kFrame) {
+    frame_waiting_ = true;
+    return;
+  }
+  if (!unchanged) draw_program_window();
+  keep_for_the_queue(read_keys(milliseconds{0}));
+}
+
+void TerminalFrontEnd::wait_for_input(KeyQueue& keys, milliseconds timeout) {
+  if (last_window_ && (frame_waiting_ || resize_signal)) draw_program_window();
+  if (keys_read_.empty()) {
+    keep_for_the_queue(read_keys(timeout.count() == 0 && idle_ ? kIdleNap : timeout));
+  }
+  if (last_window_ && resize_signal) draw_program_window();
+  idle_ = keys_read_.empty();
+  for (; !keys_read_.empty(); keys_read_.pop_front()) keys.push(keys_read_.front());
+}
+
+bool TerminalFrontEnd::close_requested() const { return close_requested_ || close_signal; }
+
+bool TerminalFrontEnd::error_dialog(const Window& window, int number, std::string_view text) {
+  bool yes_chosen = true;
+  std::optional<bool> answer;
+  while (!answer) {
+    draw(with_error_box(window, number, text, yes_chosen));
+    if (close_requested()) answer = false;
+    for (const Key key : read_keys(kDialogWait)) {
+      if (!answer) answer = dialog_answer(key, yes_chosen);
+    }
+  }
+  draw(window);
+  return *answer;
+}
+
+std::optional<bool> TerminalFrontEnd::dialog_answer(Key key, bool& yes_chosen) {
+  switch (key.code) {
+    case 'y': case 'Y': case 'j': case 'J': return true;
+    case 'n': case 'N': case 27: return false;
+    case 13: return yes_chosen;
+    case 9: yes_chosen = !yes_chosen; return std::nullopt;
+    case 0: break;
+    default: return std::nullopt;
+  }
+  if (key.scan == scan::kLeft || key.scan == scan::kRight || key.scan == scan::kShiftTab) {
+    yes_chosen = !yes_chosen;
+  }
+  return std::nullopt;
+}
+
+void TerminalFrontEnd::draw_program_window() {
+  draw(*last_window_);
+  drawn_version_ = last_window_->version();
+}
+
+void TerminalFrontEnd::draw(const Window& window) {
+  drawn_version_.reset();
+  if (resize_signal) note_resize();
+  write_out(drawer_.draw(window, options_));
+  last_draw_ = std::chrono::steady_clock::now();
+  frame_waiting_ = false;
+}
+
+void TerminalFrontEnd::note_resize() {
+  resize_signal = 0;
+  options_.size = terminal_size(output_);
+  drawer_.forget();
+}
+
+void TerminalFrontEnd::write_out(const std::string& bytes) const { write_all(output_, bytes.data(), bytes.size()); }
+
+bool TerminalFrontEnd::wait_readable(milliseconds timeout) {
+  pollfd input{input_, POLLIN, 0};
+  if (poll(&input, 1, static_cast<int>(timeout.count())) <= 0) return false;
+  if (input.revents & POLLIN) return true;
+  close_requested_ = true;  // the terminal hung up
+  return false;
+}
+
+std::vector<Key> TerminalFrontEnd::read_keys(milliseconds timeout) {
+  std::vector<Key> keys;
+  const auto take = [&](bool paused) {
+    DecodedInput decoded = decode_keys(unread_, paused);
+    keys.insert(keys.end(), decoded.keys.begin(), decoded.keys.end());
+    close_requested_ = close_requested_ || decoded.close_request;
+    unread_.erase(0, decoded.used);
+  };
+  if (!wait_readable(timeout)) return keys;
+  while (true) {
+    char buffer[4096];
+    const ssize_t length = ::read(input_, buffer, sizeof buffer);
+    if (length < 0 && errno == EINTR) continue;
+    if (length <= 0) {
+      close_requested_ = true;  // the terminal is gone
+      break;
+    }
+    unread_.append(buffer, static_cast<std::size_t>(length));
+    take(false);
+    if (unread_.empty()) break;
+    if (!wait_readable(kSequencePause)) {
+      take(true);
+      break;
+    }
+  }
+  return keys;
+}
+
+void TerminalFrontEnd::keep_for_the_queue(const std::vector<Key>& keys) {
+  // The queue takes at most 15 keys; later keys typed while the program is busy are lost.
+  for (const Key key : keys) {
+    if (keys_read_.size() < KeyQueue::kSlots - 1) keys_read_.push_back(key);
+  }
+}
+
+}  // namespace common

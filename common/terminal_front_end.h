@@ -1,0 +1,75 @@
+// The front end that shows the window in a terminal and reads its keys:
+// raw mode, alternate screen, saved title, throttled drawing, keys decoded
+// as they are read, the error dialog as a box with Yes and No.
+//
+// Error contract: nothing here throws for a terminal that fails; a terminal
+// that hangs up or cannot be read counts as a close request.
+#pragma once
+
+#include <chrono>
+#include <deque>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "common/console.h"
+#include "common/screen_drawing.h"
+
+namespace common {
+
+/// Puts the terminal back as the program found it: main screen, cursor
+/// shown, title restored, the saved terminal modes. Safe in a signal
+/// handler; does nothing when the terminal is not taken over.
+void restore_terminal();
+
+/// Notes a close request (from a signal handler: SIGINT, SIGHUP, SIGTERM).
+void note_close_signal();
+/// Notes that the terminal was resized (from the SIGWINCH handler).
+void note_resize_signal();
+
+class TerminalFrontEnd : public FrontEnd {
+ public:
+  /// Takes over the terminal on `input` and `output`; `true_colour` draws
+  /// 24-bit colour, else the nearest of the 256-colour set.
+  TerminalFrontEnd(int input, int output, bool true_colour);
+  /// Restores the terminal.
+  ~TerminalFrontEnd() override;
+  TerminalFrontEnd(const TerminalFrontEnd&) = delete;
+  TerminalFrontEnd& operator=(const TerminalFrontEnd&) = delete;
+
+  /// Draws the changes; an update that is not urgent is left for later when
+  /// the last drawing is less than a frame ago.
+  void show(const Window& window, bool urgent) override;
+  void wait_for_input(KeyQueue& keys, std::chrono::milliseconds timeout) override;
+  bool close_requested() const override;
+  /// Yes: y, Y, j, J, or Enter on Yes. No: n, N, Esc, or Enter on No. Tab and the arrows move between them.
+  bool error_dialog(const Window& window, int number, std::string_view text) override;
+
+ private:
+  /// Draws the window the program showed last.
+  void draw_program_window();
+  /// Draws `window` (the program's, or the error dialog over it).
+  void draw(const Window& window);
+  void write_out(const std::string& bytes) const;
+  bool wait_readable(std::chrono::milliseconds timeout);
+  std::vector<Key> read_keys(std::chrono::milliseconds timeout);
+  void keep_for_the_queue(const std::vector<Key>& keys);
+  void note_resize();
+  /// Answers the dialog from one key: Yes, No, or nothing (the choice may move).
+  static std::optional<bool> dialog_answer(Key key, bool& yes_chosen);
+
+  int input_;
+  int output_;
+  DrawOptions options_;
+  ScreenDrawer drawer_;
+  const Window* last_window_ = nullptr;
+  std::optional<std::uint64_t> drawn_version_;  ///< the version of last_window_ the terminal shows
+  bool frame_waiting_ = false;
+  std::chrono::steady_clock::time_point last_draw_{};
+  std::string unread_;          ///< the start of an unfinished key sequence
+  std::deque<Key> keys_read_;   ///< keys read while the program was busy
+  bool close_requested_ = false;
+  bool idle_ = false;           ///< the last look for input found none
+};
+
+}  // namespace common

@@ -1,0 +1,264 @@
+#include "common/terminal_front_end.h"
+
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <pty.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
+#include <ctime>
+#include <filesystem>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "common/terminal.h"
+#include "support/temp_folder.h"
+#include "support/terminal_fixture.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+using common::TerminalFrontEnd;
+using common::Window;
+using testing_support::EmulatedTerminal;
+
+/// Everything readable from `fd` until it stays quiet for `quiet`.
+std::string read_until_quiet(int fd, std::chrono::milliseconds quiet = 30ms) {
+  std::string bytes;
+  pollfd readable{fd, POLLIN, 0};
+  char buffer[4096];
+  while (poll(&readable, 1, static_cast<int>(quiet.count())) > 0) {
+    const ssize_t length = read(fd, buffer, sizeof buffer);
+    if (length <= 0) break;
+    bytes.append(buffer, static_cast<std::size_t>(length));
+  }
+  return bytes;
+}
+
+/// A pseudo-terminal of 25 x 80 cells: the front end works on its terminal
+/// side, the test types and reads on the other.
+class PseudoTerminal {
+ public:
+  PseudoTerminal() {
+    winsize size{};
+    size.ws_row = 25;
+    size.ws_col = 80;
+    if (openpty(&master_, &terminal_, nullptr, nullptr, &size) != 0) throw std::runtime_error("openpty failed");
+  }
+  ~PseudoTerminal() {
+    close(master_);
+    close(terminal_);
+  }
+  PseudoTerminal(const PseudoTerminal&) = delete;
+  PseudoTerminal& operator=(const PseudoTerminal&) = delete;
+
+  int terminal() const { return terminal_; }
+  void type(std::string_view bytes) const { ASSERT_EQ(write(master_, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size())); }
+  /// Passes what the program wrote on to the emulated terminal.
+  void show_on(EmulatedTerminal& emulated) const { emulated.write(read_until_quiet(master_)); }
+
+ private:
+  int master_ = -1;
+  int terminal_ = -1;
+};
+
+/// Polls until `count` keys are queued, a close is requested or `patience`
+/// has passed, and returns the key poll texts.
+std::vector<std::string> take_keys(TerminalFrontEnd& front_end, std::size_t count,
+                                   std::chrono::milliseconds patience = 1s) {
+  common::KeyQueue queue;
+  const auto deadline = std::chrono::steady_clock::now() + patience;
+  while (queue.size() < count && !front_end.close_requested() && std::chrono::steady_clock::now() < deadline) {
+    front_end.wait_for_input(queue, 20ms);
+  }
+  std::vector<std::string> texts;
+  while (!queue.empty()) texts.push_back(queue.poll());
+  return texts;
+}
+
+TEST(TerminalFrontEnd, TakesOverTheTerminalAndGivesItBackAsItWas) {
+  PseudoTerminal pty;
+  termios before{};
+  tcgetattr(pty.terminal(), &before);
+  EmulatedTerminal emulated;
+  {
+    TerminalFrontEnd front_end(pty.terminal(), pty.terminal(), true);
+    termios raw{};
+    tcgetattr(pty.terminal(), &raw);
+    EXPECT_EQ(raw.c_lflag & (ECHO | ICANON | ISIG), 0u);
+    Window window;
+    window.set_title("Listquill");
+    window.set_palette(15, Window::rgb(0x95, 0x95, 0x95));
+    window.set_text_colour(15);
+    window.print_prompt("Hallo \xdb");
+    front_end.show(window, true);
+    pty.show_on(emulated);
+    EXPECT_TRUE(emulated.properties().alternate_screen);
+    EXPECT_FALSE(emulated.properties().cursor_visible);
+    EXPECT_EQ(emulated.properties().title, "Listquill");
+    EXPECT_EQ(emulated.glyph(1, 1), U'H');
+    EXPECT_EQ(emulated.glyph(1, 7), U'\u2588');
+    EXPECT_EQ(emulated.foreground(1, 7), 0x959595u);
+  }
+  pty.show_on(emulated);
+  EXPECT_FALSE(emulated.properties().alternate_screen);
+  EXPECT_TRUE(emulated.properties().cursor_visible);
+  termios after{};
+  tcgetattr(pty.terminal(), &after);
+  EXPECT_EQ(after.c_lflag, before.c_lflag);
+  EXPECT_EQ(after.c_iflag, before.c_iflag);
+}
+
+TEST(TerminalFrontEnd, QueuesTheKeysTypedInTheTerminal) {
+  PseudoTerminal pty;
+  TerminalFrontEnd front_end(pty.terminal(), pty.terminal(), true);
+  pty.type("\x1b[A\x1bOPD\xc3\xa4\x7f\r");
+  EXPECT_EQ(take_keys(front_end, 6),
+            (std::vector<std::string>{std::string("\0H", 2), std::string("\0;", 2), "D", "\x84", "\b", "\r"}));
+  pty.type("\x1b");
+  EXPECT_EQ(take_keys(front_end, 1), std::vector<std::string>{"\x1b"});
+  EXPECT_FALSE(front_end.close_requested());
+}
+
+TEST(TerminalFrontEnd, KeepsOnlyFifteenKeysTypedWhileTheProgramIsBusy) {
+  PseudoTerminal pty;
+  TerminalFrontEnd front_end(pty.terminal(), pty.terminal(), true);
+  pty.type("abcdefghijklmnopqrst");
+  std::this_thread::sleep_for(10ms);
+  front_end.show(Window(), true);  // the busy program prints; the keys are read meanwhile
+  const auto keys = take_keys(front_end, 15);
+  ASSERT_EQ(keys.size(), 15u);
+  EXPECT_EQ(keys.front(), "a");
+  EXPECT_EQ(keys.back(), "o");
+  EXPECT_TRUE(take_keys(front_end, 1, 100ms).empty());
+}
+
+TEST(TerminalFrontEnd, CtrlCAndAltF4AskToClose) {
+  for (const std::string keys : {"\x03", "\x1b[1;3S"}) {
+    PseudoTerminal pty;
+    TerminalFrontEnd front_end(pty.terminal(), pty.terminal(), true);
+    pty.type(keys);
+    EXPECT_TRUE(take_keys(front_end, 1).empty());
+    EXPECT_TRUE(front_end.close_requested()) << testing::PrintToString(keys);
+  }
+}
+
+TEST(TerminalFrontEnd, ErrorDialogAnswersFromTheKeysAndShowsTheWindowAgain) {
+  const struct {
+    std::string keys;
+    bool yes;
+  } cases[] = {{"y", true}, {"J", true}, {"\r", true}, {"n", false}, {"\x1b", false}, {"\t\r", false},
+               {"\x1b[C\x1b[D\r", true}, {"\x03", false}};
+  for (const auto& c : cases) {
+    PseudoTerminal pty;
+    EmulatedTerminal emulated;
+    TerminalFrontEnd front_end(pty.terminal(), pty.terminal(), true);
+    Window window;
+    window.place_cursor(12, 1);
+    window.print_prompt(std::string(80, 'x'));
+    pty.type(c.keys);
+    EXPECT_EQ(front_end.error_dialog(window, 53, "Line: 1 (in main module)\nFile not found\nContinue?"), c.yes)
+        << testing::PrintToString(c.keys);
+    pty.show_on(emulated);
+    EXPECT_EQ(emulated.glyph(12, 40), U'x');
+    EXPECT_EQ(emulated.glyph(10, 40), U' ');
+  }
+}
+
+TEST(TerminalFrontEnd, WaitingAtAKeyPollCostsNoProcessorTime) {
+  PseudoTerminal pty;
+  TerminalFrontEnd front_end(pty.terminal(), pty.terminal(), true);
+  common::Console console(front_end);
+  console.print_line("Press a key");
+  const std::clock_t cpu_start = std::clock();
+  const auto start = std::chrono::steady_clock::now();
+  while (std::chrono::steady_clock::now() - start < 500ms) EXPECT_EQ(console.key_poll(), "");
+  const double cpu_seconds = static_cast<double>(std::clock() - cpu_start) / CLOCKS_PER_SEC;
+  EXPECT_LT(cpu_seconds, 0.5 * 0.02);
+}
+
+TEST(WorkingFolder, IsTheFolderOfTheLinkThatStartedTheProgram) {
+  testing_support::TempFolder folder;
+  std::filesystem::create_directory("videos");
+  std::filesystem::create_symlink("/bin/true", "videos/prog");
+  const std::string videos = std::filesystem::canonical("videos").string();
+  common::enter_working_folder("videos/prog");
+  EXPECT_EQ(std::filesystem::current_path().string(), videos);
+
+  std::filesystem::current_path(folder.path());
+  const std::string path = std::getenv("PATH");
+  setenv("PATH", ("/nonexistent::" + videos).c_str(), 1);
+  common::enter_working_folder("prog");
+  setenv("PATH", path.c_str(), 1);
+  EXPECT_EQ(std::filesystem::current_path().string(), videos);
+}
+
+/// Runs `program` through a symbolic link in the current folder, on a
+/// pseudo-terminal, types a key once it has taken the terminal over, and
+/// returns what it wrote; `status` gets its exit status (-1 when it had to be killed).
+std::string run_on_pseudo_terminal(const std::string& program, int& status) {
+  std::filesystem::create_symlink(program, "program");
+  winsize size{};
+  size.ws_row = 25;
+  size.ws_col = 80;
+  int master = -1;
+  const pid_t child = forkpty(&master, nullptr, nullptr, &size);
+  if (child == 0) {
+    setenv("COLORTERM", "truecolor", 1);
+    execl("./program", "./program", static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  std::string output;
+  bool key_typed = false;
+  status = -1;
+  const auto deadline = std::chrono::steady_clock::now() + 10s;
+  while (std::chrono::steady_clock::now() < deadline) {
+    output += read_until_quiet(master, 20ms);
+    if (!key_typed && output.find("\x1b[?1049h") != std::string::npos) {
+      key_typed = write(master, " ", 1) == 1;
+    }
+    int child_status = 0;
+    if (waitpid(child, &child_status, WNOHANG) == child) {
+      status = WIFEXITED(child_status) ? WEXITSTATUS(child_status) : -1;
+      output += read_until_quiet(master, 20ms);
+      close(master);
+      return output;
+    }
+  }
+  kill(child, SIGKILL);
+  waitpid(child, nullptr, 0);
+  close(master);
+  return output;
+}
+
+TEST(ProgramInATerminal, EndsWithStatusZeroAndRestoresTheTerminal) {
+  testing_support::TempFolder folder;
+  testing_support::write_file("0001.bmp", "");
+  testing_support::write_file("0002.bmp", "");
+  int status = 0;
+  const std::string output = run_on_pseudo_terminal(LISTQUILL_BIN, status);
+  EXPECT_EQ(status, 0);
+  EXPECT_NE(output.find("\x1b[?1049h"), std::string::npos);
+  const auto restored = output.rfind("\x1b[?1049l");
+  ASSERT_NE(restored, std::string::npos);
+  EXPECT_NE(output.find("\x1b[23;0t", restored), std::string::npos);
+  EXPECT_TRUE(testing_support::exists("playlist.txt"));  // written in the folder of the link
+}
+
+TEST(ProgramInATerminal, SaysSoAndFailsWithoutATerminal) {
+  testing_support::TempFolder folder;
+  const std::string command = std::string(LISTQUILL_BIN) + " </dev/null >out.txt 2>err.txt";
+  const int status = std::system(command.c_str());
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 1);
+  EXPECT_NE(testing_support::read_file("err.txt").find("needs a terminal"), std::string::npos);
+  EXPECT_EQ(testing_support::read_file("out.txt"), "");
+}
+
+}  // namespace
