@@ -1,5 +1,6 @@
 #include "common/errors.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace common {
@@ -40,5 +41,16 @@ ScopedErrorDialog::ScopedErrorDialog(ErrorDialog dialog)
     : previous_(std::exchange(current_dialog(), std::move(dialog))) {}
 
 ScopedErrorDialog::~ScopedErrorDialog() { current_dialog() = std::move(previous_); }
+
+CaughtErrors::CaughtErrors(std::initializer_list<int> numbers)
+    : numbers_(numbers), scope_([this, outer = current_dialog()](int number) {
+        if (!catches(number)) return !outer || outer(number);
+        caught_ = true;
+        return true;
+      }) {}
+
+bool CaughtErrors::catches(int number) const {
+  return numbers_.empty() || std::find(numbers_.begin(), numbers_.end(), number) != numbers_.end();
+}
 
 }  // namespace common

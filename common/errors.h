@@ -8,7 +8,9 @@
 #pragma once
 
 #include <functional>
+#include <initializer_list>
 #include <string_view>
+#include <vector>
 
 namespace common {
 
@@ -54,6 +56,26 @@ class ScopedErrorDialog {
 
  private:
   ErrorDialog previous_;
+};
+
+/// For its lifetime, the conditions a step handles itself show no dialog and
+/// are only noted: the numbers given, or every condition when none is given.
+/// Every other condition goes to the dialog installed before.
+class CaughtErrors {
+ public:
+  explicit CaughtErrors(std::initializer_list<int> numbers = {});
+  CaughtErrors(const CaughtErrors&) = delete;
+  CaughtErrors& operator=(const CaughtErrors&) = delete;
+
+  /// True once a caught condition was raised.
+  bool any() const { return caught_; }
+
+ private:
+  bool catches(int number) const;
+
+  std::vector<int> numbers_;
+  bool caught_ = false;
+  ScopedErrorDialog scope_;
 };
 
 }  // namespace common

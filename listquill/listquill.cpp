@@ -94,13 +94,9 @@ bool is_frame_picture(std::string_view name) {
 /// Opens playlist.txt for writing; a file that cannot be created is told as
 /// such instead of through the error dialog.
 common::TextWriter create_playlist(State& s) {
-  bool refused = false;
-  common::ScopedErrorDialog quiet([&refused](int) {
-    refused = true;
-    return true;
-  });
+  const common::CaughtErrors refused;
   common::TextWriter playlist("playlist.txt");
-  if (refused || !playlist.is_open()) {
+  if (refused.any() || !playlist.is_open()) {
     playlist.close();
     fail(s, {"Fehler: playlist.txt kann nicht erstellt werden !", "Error : playlist.txt cannot be created !"});
   }

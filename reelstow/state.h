@@ -82,6 +82,7 @@ struct State {
   std::optional<common::BinaryFile> image;
 
   // Variables of the picture steps.
+  float BILDBYTES = 0;
 
   // Variables of the WAV check and the playback settings.
 

@@ -1,0 +1,24 @@
+// What every step does the same way: the one-key question, the yes/no
+// question, the stop and the colour chooser row.
+#pragma once
+
+#include <initializer_list>
+#include <string>
+#include <string_view>
+
+#include "reelstow/state.h"
+
+namespace reelstow {
+
+/// Waits for one of the allowed keys, dropping every other key unechoed; returns it.
+std::string one_key_question(State& s, std::initializer_list<std::string_view> allowed);
+/// A one-key question on j, J, y, Y, n, N in either language; the key goes
+/// into A. Returns 0 for n and N, 1 for the others.
+float yes_no_question(State& s);
+/// A stop: prints its lines and goes on at ENDE (throws EndRun).
+[[noreturn]] void stop_run(State& s, std::initializer_list<std::string_view> lines);
+/// C64FARBPALETTE: the colour chooser row, " 0" to "15" each followed by two
+/// blocks in that colour; ends the line in colour 15.
+void c64_farbpalette(State& s);
+
+}  // namespace reelstow

@@ -1,0 +1,23 @@
+// Writing into the open REU image: the 24-bit image addresses and the
+// positioned writes of the sections.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "reelstow/state.h"
+
+namespace reelstow {
+
+/// The size of the REU image: 16 MiB.
+inline constexpr std::int64_t kImageSize = 16'777'216;
+
+/// A 24-bit value as its three bytes, high byte first (S1, S2, S3).
+std::string address_bytes(long double value);
+
+/// Writes the bytes into the open image at the image address. When the write
+/// fails (disk full, for example) the run stops: a message, the image deleted, ENDE.
+void write_to_image(State& s, std::int64_t address, std::string_view bytes);
+
+}  // namespace reelstow

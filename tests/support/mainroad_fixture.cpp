@@ -1,0 +1,26 @@
+#include "support/mainroad_fixture.h"
+
+#include "reelstow/reelstow.h"
+#include "support/temp_folder.h"
+
+namespace testing_support {
+
+reelstow::State& StepBench::in(std::string_view language) {
+  state->SPRACHE = language;
+  return *state;
+}
+
+std::string StepBench::screen() const { return screen_text(console.window()); }
+
+std::string run_reelstow(common::ScriptedFrontEnd& front_end) {
+  common::Console console(front_end);
+  run_program(reelstow::run, console);
+  return screen_text(console.window());
+}
+
+common::ScriptedFrontEnd& plain_run(common::ScriptedFrontEnd& front_end, std::string_view language,
+                                    std::string_view name, std::string_view format) {
+  return front_end.type(language).type_line(name).type(format).type("x");
+}
+
+}  // namespace testing_support

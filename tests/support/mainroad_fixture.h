@@ -1,0 +1,36 @@
+// Test support for Reelstow's main road: its state on a scripted console for
+// running single steps, and whole runs of the program.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "common/console.h"
+#include "common/scripted_front_end.h"
+#include "reelstow/state.h"
+
+namespace testing_support {
+
+/// Reelstow's program state on a console fed by a script, for single steps.
+struct StepBench {
+  common::ScriptedFrontEnd front_end;
+  common::Console console{front_end};
+  std::unique_ptr<reelstow::State> state = std::make_unique<reelstow::State>(console);
+
+  /// The state, with the language already chosen.
+  reelstow::State& in(std::string_view language);
+  /// The screen as text (screen_text).
+  std::string screen() const;
+};
+
+/// Runs the whole of Reelstow on the keys of `front_end`, through ENDE;
+/// returns the screen as text.
+std::string run_reelstow(common::ScriptedFrontEnd& front_end);
+
+/// The keys of a run without a WAV file: the language key, the output name
+/// and Enter, the picture format key, and a key for ENDE.
+common::ScriptedFrontEnd& plain_run(common::ScriptedFrontEnd& front_end, std::string_view language,
+                                    std::string_view name, std::string_view format);
+
+}  // namespace testing_support
