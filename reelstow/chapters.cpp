@@ -13,7 +13,7 @@
 #include "common/line_entry.h"
 #include "common/number_text.h"
 #include "common/text_file.h"
-#include "reelstow/dialogue_pending.h"
+#include "reelstow/dialogue.h"
 #include "reelstow/steps.h"
 
 namespace reelstow {

@@ -74,6 +74,8 @@ TEST(EndToEnd, MakesTheImageThroughTheWholeDialogueInATerminal) {
     session.keys("clip Enter");
     ASSERT_TRUE(session.shows("Please select the image format of the video:")) << session.screen();
     session.keys("1");
+    ASSERT_TRUE(session.shows("Do you want to have chapters in the video (y/n) ?")) << session.screen();
+    session.keys("n");
     ASSERT_TRUE(session.shows("You can close this window now.")) << session.screen();
     EXPECT_NE(session.screen().find(" 10 images were stored into the reu file."), std::string::npos);
     session.keys("x");
