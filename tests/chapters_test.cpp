@@ -7,6 +7,7 @@
 #include "common/console.h"
 #include "common/scripted_front_end.h"
 #include "reelstow/steps.h"
+#include "support/mainroad_fixture.h"
 #include "support/temp_folder.h"
 
 namespace {
@@ -298,6 +299,24 @@ TEST_F(Chapters, GermanRunPrintsGermanTexts) {
         "  2 aktuell abgespieltes Kapitel"})
     EXPECT_NE(text.find(line), std::string::npos) << line << "\n" << text;
   EXPECT_EQ(s.VERHALTEN_VIDEO, 1);
+}
+
+// A whole run of ten pictures without audio: the chapters typed in the
+// dialogue reach the chapter area, the CHAPTERS record, chapters.txt and,
+// through the restart question, the end-of-video code of the VIDEO record.
+TEST(ChaptersInARun, TypedChaptersReachTheImageAndItsHeader) {
+  testing_support::TempFolder folder;
+  for (int i = 0; i < 10; ++i) write_file("p0" + std::to_string(i) + ".kla", testing_support::koala_picture(i));
+  common::ScriptedFrontEnd front;
+  front.type("e").type_line("clip").type("1").type("y").type_line("0").type_line("5").type_line("e").type("2x");
+  testing_support::run_reelstow(front);
+  EXPECT_EQ(front.keys_left(), 0u);
+  const std::string image = read_file("clip.reu");
+  ASSERT_EQ(image.size(), 16777216u);
+  EXPECT_EQ(image.substr(48, 16), "CHAPTERS" + bytes({0x02, 0x00, 0x00, 0x04, 0x60, 0x00, 0x00, 0x40}));
+  EXPECT_EQ(image[72], 0x04) << "end-of-video code 1: restart the current chapter";
+  EXPECT_EQ(image.substr(1120, 64), table(bytes({0, 0, 0, 5})) + table(""));
+  EXPECT_EQ(read_file("chapters.txt"), " 0 \r\n 5 \r\n");
 }
 
 /// The jump-mark step with three chapters and a WAV file of 11700 samples.
