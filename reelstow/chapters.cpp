@@ -3,8 +3,8 @@
 // chapter's audio starts). Both lists are typed or taken from the reuse files
 // an earlier run wrote; they fill the 64-byte chapter area of the image.
 #include <array>
-#include <initializer_list>
 #include <cstdint>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -91,24 +91,26 @@ std::vector<Value> read_reuse_values(const std::string& name) {
   return values;
 }
 
+/// Why a table cannot hold the values of a reuse file: none, more than 16,
+/// or one that does not fit; the empty text when it can hold them.
+template <typename Value>
+std::string reuse_fault(const State& s, const std::vector<Value>& values, bool (*fits)(const State&, Value)) {
+  if (values.empty()) return std::string(s.say("kein Wert", "no value"));
+  if (values.size() > kTableEntries) return std::string(s.say("mehr als 16 Werte", "more than 16 values"));
+  for (Value v : values) {
+    if (!fits(s, v))
+      return std::string(s.say("der Wert", "the value")) + common::number_text(v) +
+             std::string(s.say(" passt nicht in die Tabelle", " does not fit the table"));
+  }
+  return {};
+}
+
 /// Refuses reuse values that their table cannot hold, with a message that
 /// names the file and the reason; true when refused.
 template <typename Value>
 bool refuse_reuse_values(State& s, const std::string& name, const std::vector<Value>& values,
                          bool (*fits)(const State&, Value)) {
-  std::string reason;
-  if (values.empty()) {
-    reason = s.say("kein Wert", "no value");
-  } else if (values.size() > kTableEntries) {
-    reason = s.say("mehr als 16 Werte", "more than 16 values");
-  } else {
-    for (Value v : values) {
-      if (fits(s, v)) continue;
-      reason = std::string(s.say("der Wert", "the value")) + common::number_text(v) +
-               std::string(s.say(" passt nicht in die Tabelle", " does not fit the table"));
-      break;
-    }
-  }
+  const std::string reason = reuse_fault(s, values, fits);
   if (reason.empty()) return false;
   s.console.line_end();
   s.console.print_line(name + std::string(s.say(" kann nicht genutzt werden: ", " cannot be used: ")) + reason);
