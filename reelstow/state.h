@@ -87,6 +87,20 @@ struct State {
   // Variables of the WAV check and the playback settings.
 
   // Variables of the info screen.
+  float INFOSCREEN_TXT = 0;
+  std::string LEERZEILE;
+  std::string MAX31;
+  std::string MAX39;
+  std::string FRAGE;
+  std::string INFOSCREEN_ZEILE;
+  /// The 1000 screen codes of the info screen, composed row by row.
+  std::string INFOSCREEN;
+  float LAENGE_S_GES = 0;
+  float LAENGE_M = 0;
+  float LAENGE_S = 0;
+  std::string LAENGE;
+  std::string FPS;
+  std::string FRAMES;
 
   // Variables of the chapters and audio jump marks.
   float CHAPTERS_TXT = 0;

@@ -301,14 +301,14 @@ TEST_F(Chapters, GermanRunPrintsGermanTexts) {
   EXPECT_EQ(s.VERHALTEN_VIDEO, 1);
 }
 
-// A whole run of ten pictures without audio: the chapters typed in the
+// A whole run of ten pictures without audio or info screen: the chapters typed in the
 // dialogue reach the chapter area, the CHAPTERS record, chapters.txt and,
 // through the restart question, the end-of-video code of the VIDEO record.
 TEST(ChaptersInARun, TypedChaptersReachTheImageAndItsHeader) {
   testing_support::TempFolder folder;
   for (int i = 0; i < 10; ++i) write_file("p0" + std::to_string(i) + ".kla", testing_support::koala_picture(i));
   common::ScriptedFrontEnd front;
-  front.type("e").type_line("clip").type("1").type("y").type_line("0").type_line("5").type_line("e").type("2x");
+  front.type("e").type_line("clip").type("1").type("n").type("y").type_line("0").type_line("5").type_line("e").type("2x");
   testing_support::run_reelstow(front);
   EXPECT_EQ(front.keys_left(), 0u);
   const std::string image = read_file("clip.reu");

@@ -74,6 +74,9 @@ TEST(EndToEnd, MakesTheImageThroughTheWholeDialogueInATerminal) {
     session.keys("clip Enter");
     ASSERT_TRUE(session.shows("Please select the image format of the video:")) << session.screen();
     session.keys("1");
+    ASSERT_TRUE(session.shows("Do you want an info screen to be displayed before the video starts (y/n) ?"))
+        << session.screen();
+    session.keys("n");
     ASSERT_TRUE(session.shows("Do you want to have chapters in the video (y/n) ?")) << session.screen();
     session.keys("n");
     ASSERT_TRUE(session.shows("You can close this window now.")) << session.screen();

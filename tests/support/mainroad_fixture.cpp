@@ -20,7 +20,7 @@ std::string run_reelstow(common::ScriptedFrontEnd& front_end) {
 
 common::ScriptedFrontEnd& plain_run(common::ScriptedFrontEnd& front_end, std::string_view language,
                                     std::string_view name, std::string_view format) {
-  return front_end.type(language).type_line(name).type(format).type("n").type("x");
+  return front_end.type(language).type_line(name).type(format).type("nn").type("x");
 }
 
 }  // namespace testing_support

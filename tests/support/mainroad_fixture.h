@@ -29,7 +29,8 @@ struct StepBench {
 std::string run_reelstow(common::ScriptedFrontEnd& front_end);
 
 /// The keys of a run without a WAV file: the language key, the output name
-/// and Enter, the picture format key, "n" for no chapters, and a key for ENDE.
+/// and Enter, the picture format key, no to the info screen, no to the
+/// chapters, and a key for ENDE.
 common::ScriptedFrontEnd& plain_run(common::ScriptedFrontEnd& front_end, std::string_view language,
                                     std::string_view name, std::string_view format);
 
