@@ -1,8 +1,339 @@
+// Chapters and audio jump marks: up to 16 chapter start frames and, for a
+// video with audio, one jump mark per chapter (the sample at which that
+// chapter's audio starts). Both lists are typed or taken from the reuse files
+// an earlier run wrote; they fill the 64-byte chapter area of the image.
+#include <array>
+#include <cstdint>
+#include <initializer_list>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <vector>
+
+#include "common/line_entry.h"
+#include "common/number_text.h"
+#include "common/text_file.h"
+#include "reelstow/dialogue.h"
 #include "reelstow/steps.h"
 
 namespace reelstow {
+namespace {
 
-void chapters(State&) {}
-void audio_jump_marks(State&) {}
+const std::string kChaptersFile = "chapters.txt";
+const std::string kAudioJumpMarksFile = "chapters_audio.txt";
+
+// Each table of the chapter area has 16 entries of 2 bytes; the audio jump
+// table follows the chapter table at +32.
+constexpr std::size_t kTableEntries = 16;
+constexpr std::size_t kAudioJumpTableOffset = 32;
+constexpr std::size_t kLastChapterAreaAddress = 16777216 - 64;
+// The largest image address a page number can point into: page 65535.
+constexpr std::int64_t kLastPagedAddress = 16777215;
+
+/// An index into KAPITEL or KAPITEL_AUDIO from one of their counts.
+std::size_t count_index(float count) { return common::to_index(count, kTableEntries); }
+
+/// A table entry: the high byte floor(v / 256), then the low byte, each made
+/// a byte by the whole-number rounding.
+std::string table_entry(long double v) {
+  const long double high = common::floor_of(v / 256);
+  return {static_cast<char>(common::to_byte(high)), static_cast<char>(common::to_byte(v - 256 * high))};
+}
+
+void write_into_chapter_area(State& s, std::size_t offset, const std::string& bytes) {
+  const std::size_t address = common::to_index(s.KAPITELSTART, kLastChapterAreaAddress);
+  s.image->write_run(static_cast<std::int64_t>(address + offset), bytes);
+}
+
+/// Prints the German or the English lines, by SPRACHE.
+void print_lines(State& s, std::initializer_list<std::string_view> german,
+                 std::initializer_list<std::string_view> english) {
+  for (std::string_view line : s.SPRACHE == "de" ? german : english) s.console.print_line(line);
+}
+
+/// A range line: the text, the last allowed number as a number item, ")".
+template <typename Number>
+void print_range_line(State& s, std::string_view german, std::string_view english, Number last) {
+  s.console.print_item(s.say(german, english));
+  s.console.print_number_item(last);
+  s.console.print_line(")");
+}
+
+/// Offers to take the reuse file when it exists; 1 when it is taken, else 0.
+float reuse_offer(State& s, const std::string& name, std::string_view german_what,
+                  std::string_view english_what) {
+  if (!common::file_exists(name)) return 0;
+  s.console.line_end();
+  if (s.SPRACHE == "de") {
+    s.console.print_line(name + " gefunden. Moechtest du sie nutzen,");
+    s.console.print_line("statt " + std::string(german_what) + " erneut einzugeben (j/n) ?");
+  } else {
+    s.console.print_line(name + " found. Do you want to use it");
+    s.console.print_line("instead of reentering " + std::string(english_what) + " (y/n) ?");
+  }
+  return yes_no_question(s);
+}
+
+/// The values of a reuse file, read as numeric fields until its end. Reading
+/// stops after 17 values: one more than a table holds is enough to refuse it.
+template <typename Value>
+std::vector<Value> read_reuse_values(const std::string& name) {
+  std::vector<Value> values;
+  common::TextReader file(name);
+  while (file.is_open() && !file.at_end() && values.size() <= kTableEntries) {
+    if constexpr (std::is_same_v<Value, float>) {
+      values.push_back(file.read_float_field());
+    } else {
+      values.push_back(file.read_int32_field());
+    }
+  }
+  file.close();
+  return values;
+}
+
+/// Why a table cannot hold the values of a reuse file: none, more than 16,
+/// or one that does not fit; the empty text when it can hold them.
+template <typename Value>
+std::string reuse_fault(const State& s, const std::vector<Value>& values, bool (*fits)(const State&, Value)) {
+  if (values.empty()) return std::string(s.say("kein Wert", "no value"));
+  if (values.size() > kTableEntries) return std::string(s.say("mehr als 16 Werte", "more than 16 values"));
+  for (Value v : values) {
+    if (!fits(s, v))
+      return std::string(s.say("der Wert", "the value")) + common::number_text(v) +
+             std::string(s.say(" passt nicht in die Tabelle", " does not fit the table"));
+  }
+  return {};
+}
+
+/// Refuses reuse values that their table cannot hold, with a message that
+/// names the file and the reason; true when refused.
+template <typename Value>
+bool refuse_reuse_values(State& s, const std::string& name, const std::vector<Value>& values,
+                         bool (*fits)(const State&, Value)) {
+  const std::string reason = reuse_fault(s, values, fits);
+  if (reason.empty()) return false;
+  s.console.line_end();
+  s.console.print_line(name + std::string(s.say(" kann nicht genutzt werden: ", " cannot be used: ")) + reason);
+  s.console.print_line(s.say("Die Werte werden neu eingegeben.", "The values are entered anew."));
+  return true;
+}
+
+/// Takes the values of a reuse file into the table; false (with a message)
+/// when the file holds none, too many, or one the table cannot hold.
+template <typename Value>
+bool take_reuse_file(State& s, const std::string& name, std::array<Value, 17>& table, float& count,
+                     bool (*fits)(const State&, Value)) {
+  const std::vector<Value> values = read_reuse_values<Value>(name);
+  if (refuse_reuse_values(s, name, values, fits)) return false;
+  for (Value v : values) {
+    count += 1;
+    table[count_index(count)] = v;
+  }
+  return true;
+}
+
+/// Writes elements 1 to count as number item lines; an existing file is emptied first.
+template <typename Value>
+void write_reuse_file(const std::string& name, const std::array<Value, 17>& table, float count) {
+  common::TextWriter file(name);
+  for (std::size_t i = 1; i <= count_index(count); ++i) file.write_number_item_line(table[i]);
+  file.close();
+}
+
+/// Asks for chapter or mark k: the label, the last two characters of the
+/// number text of k, a blank, and a text entry after "? " into A. Returns
+/// the text number of A.
+long double ask_entry(State& s, float k) {
+  const std::string digits = common::number_text(k);
+  const std::string label = std::string(s.say("Kapitel ", "chapter ")) + digits.substr(digits.size() - 2) + " ";
+  s.A = common::text_question(s.console, label);
+  return common::text_number(s.A);
+}
+
+/// Asks for entry k again and again until the rule accepts it; returns its value.
+template <typename Rule>
+long double ask_until_valid(State& s, float k, Rule valid) {
+  for (;;) {
+    const long double v = ask_entry(s, k);
+    s.KAPITEL_GUELTIG = valid(v) ? 1 : 0;
+    if (s.KAPITEL_GUELTIG == 1) return v;
+    s.console.print_line(s.say("Ungueltige Eingabe ", "invalid input "));
+  }
+}
+
+bool chapter_start_fits(const State&, float v) { return v >= 0 && v <= 65535 && v == common::floor_of(v); }
+
+/// A typed chapter start: "e", or a whole frame number up to the last frame
+/// above the previous start; zero only written as "0".
+bool chapter_start_valid(const State& s, long double v, float last) {
+  const bool end = s.A == "e";
+  if (v == 0 && s.A != "0" && !end) return false;
+  if (v < 0 || v > last || v != common::floor_of(v)) return false;
+  return end || v > s.KAPITEL[count_index(s.ANZAHL_KAPITEL)];
+}
+
+void type_chapter_starts(State& s) {
+  const float last = s.ANZAHL_PL_EINTRAEGE - 1;
+  s.console.line_end();
+  s.console.print_line(s.say("Es koennen bis zu 16 Kapitel angelegt werden.", "Up to 16 chapters can be generated."));
+  print_range_line(s, "Eingabe der Bildnummer, bei der das Kapitel starten soll ( 0 -",
+                   "Enter the frame number at which the chapter should start ( 0 -", last);
+  print_lines(s, {"Die Bildnummern muessen in aufsteigender Reihenfolge eingegeben werden.", "e fuer Ende der Eingaben"},
+              {"The frame numbers must be entered in ascending order.", "e to end inputs"});
+  s.console.line_end();
+  do {
+    const long double v =
+        ask_until_valid(s, s.ANZAHL_KAPITEL + 1, [&](long double x) { return chapter_start_valid(s, x, last); });
+    if (s.A != "e") {
+      s.ANZAHL_KAPITEL += 1;
+      s.KAPITEL[count_index(s.ANZAHL_KAPITEL)] = static_cast<float>(v);
+    }
+  } while (s.A != "e" && s.ANZAHL_KAPITEL < 16 && s.KAPITEL[count_index(s.ANZAHL_KAPITEL)] < last);
+}
+
+void take_or_type_chapter_starts(State& s) {
+  s.CHAPTERS_TXT = reuse_offer(s, kChaptersFile, "die Kapitel", "the chapters");
+  if (s.CHAPTERS_TXT == 1 && !take_reuse_file(s, kChaptersFile, s.KAPITEL, s.ANZAHL_KAPITEL, chapter_start_fits))
+    s.CHAPTERS_TXT = 0;
+  if (s.CHAPTERS_TXT == 0) type_chapter_starts(s);
+}
+
+void write_chapter_table(State& s) {
+  std::string bytes;
+  for (std::size_t i = 1; i <= count_index(s.ANZAHL_KAPITEL); ++i) bytes += table_entry(s.KAPITEL[i]);
+  write_into_chapter_area(s, 0, bytes);
+  if (s.CHAPTERS_TXT == 0) write_reuse_file(kChaptersFile, s.KAPITEL, s.ANZAHL_KAPITEL);
+}
+
+/// Whether a restart of the video at its end restarts the whole video or
+/// only the chapter being played (end-of-video code 0 or 1).
+void restart_question(State& s) {
+  s.console.line_end();
+  s.console.print_item(s.say("Worauf soll sich das Abspielverhalten (", "What should the playback behaviour ("));
+  s.console.print_item(s.say("Neustart des Videos", "restart video"));
+  print_lines(s, {")", "beziehen ?", "  1 gesamtes Video", "  2 aktuell abgespieltes Kapitel"},
+              {") refer to ?", "  1 entire video", "  2 currently played chapter"});
+  s.VERHALTEN_VIDEO_KAPITEL = static_cast<float>(common::text_number(one_key_question(s, {"1", "2"}))) - 1;
+  s.VERHALTEN_VIDEO += s.VERHALTEN_VIDEO_KAPITEL;
+}
+
+/// A mark fits its table when the page that holds it is one of 0 to 65535.
+bool audio_jump_mark_fits(const State& s, std::int32_t mark) {
+  const std::int64_t address = std::int64_t{s.WAVPOS} + mark;
+  return address >= 0 && address <= kLastPagedAddress;
+}
+
+/// The largest value mark k may take: 256 samples stay for each mark still to come.
+long double highest_audio_jump_mark(const State& s, float k) {
+  return static_cast<long double>(s.WAV_LAENGE - 1) - 256.0L * (s.ANZAHL_KAPITEL - k);
+}
+
+long double previous_audio_jump_mark(const State& s) {
+  return s.KAPITEL_AUDIO[count_index(s.ANZAHL_KAPITEL_AUDIO)];
+}
+
+/// A typed mark: a whole sample number within the mark's bound, at least
+/// 257 above the previous mark; zero only written as "0", no "e".
+bool audio_jump_mark_valid(const State& s, long double v, float k) {
+  if (v == 0 && s.A != "0") return false;
+  if (v < 0 || v > highest_audio_jump_mark(s, k) || v != common::floor_of(v)) return false;
+  return v > previous_audio_jump_mark(s) + 256;
+}
+
+/// Whether any value can pass for mark k. After a mark at its largest value,
+/// or with a track of at most 256 samples per further chapter, none can, and
+/// as "e" ends no mark entry the user would be caught in it.
+bool audio_jump_mark_possible(const State& s, float k) {
+  return previous_audio_jump_mark(s) + 257 <= highest_audio_jump_mark(s, k);
+}
+
+void leave_out_audio_jump_marks(State& s, float k) {
+  if (s.SPRACHE == "de") {
+    s.console.print_line("Fuer Kapitel" + common::number_text(k) + " bleibt keine gueltige Samplenummer.");
+    s.console.print_line("Die Tonspursprungziele werden weggelassen.");
+  } else {
+    s.console.print_line("No valid sample number is left for chapter" + common::number_text(k) + ".");
+    s.console.print_line("The jump marks of the audio are left out.");
+  }
+  s.ANZAHL_KAPITEL_AUDIO = 0;
+  s.KAPITEL_AUDIO_VORH = 0;
+}
+
+void type_audio_jump_marks(State& s) {
+  s.console.line_end();
+  print_range_line(s, "Eingabe der Samplenr., an dem der Ton des Kapitels starten soll ( 0 -",
+                   "Enter the sample number at which the chapter should start ( 0 -",
+                   std::int64_t{s.WAV_LAENGE - 1});
+  s.console.print_line(s.say("Die Samplenummern muessen in aufsteigender Reihenfolge eingegeben werden.",
+                             "The sample numbers must be entered in ascending order."));
+  s.console.line_end();
+  do {
+    const float k = s.ANZAHL_KAPITEL_AUDIO + 1;
+    if (!audio_jump_mark_possible(s, k)) {
+      leave_out_audio_jump_marks(s, k);
+      return;
+    }
+    const long double v = ask_until_valid(s, k, [&](long double x) { return audio_jump_mark_valid(s, x, k); });
+    s.ANZAHL_KAPITEL_AUDIO += 1;
+    s.KAPITEL_AUDIO[count_index(s.ANZAHL_KAPITEL_AUDIO)] = static_cast<std::int32_t>(common::round_whole(v));
+  } while (s.ANZAHL_KAPITEL_AUDIO < s.ANZAHL_KAPITEL);
+}
+
+void take_or_type_audio_jump_marks(State& s) {
+  s.CHAPTERS_AUDIO_TXT = reuse_offer(s, kAudioJumpMarksFile, "die Tonspursprungziele", "the jump marks of the audio");
+  if (s.CHAPTERS_AUDIO_TXT == 1 &&
+      !take_reuse_file(s, kAudioJumpMarksFile, s.KAPITEL_AUDIO, s.ANZAHL_KAPITEL_AUDIO, audio_jump_mark_fits))
+    s.CHAPTERS_AUDIO_TXT = 0;
+  if (s.CHAPTERS_AUDIO_TXT == 0) type_audio_jump_marks(s);
+}
+
+/// Page number of a mark: the 256-byte page of the image that holds that sample.
+std::int32_t page_number(const State& s, std::int32_t mark) {
+  return static_cast<std::int32_t>(common::floor_of(static_cast<long double>(s.WAVPOS + mark) / 256));
+}
+
+void write_audio_jump_table(State& s) {
+  std::string bytes;
+  for (std::size_t i = 1; i <= count_index(s.ANZAHL_KAPITEL_AUDIO); ++i) {
+    s.KAPITEL_AUDIO_SPRUNG = page_number(s, s.KAPITEL_AUDIO[i]);
+    bytes += table_entry(s.KAPITEL_AUDIO_SPRUNG);
+  }
+  write_into_chapter_area(s, kAudioJumpTableOffset, bytes);
+  if (s.CHAPTERS_AUDIO_TXT == 0) write_reuse_file(kAudioJumpMarksFile, s.KAPITEL_AUDIO, s.ANZAHL_KAPITEL_AUDIO);
+}
+
+}  // namespace
+
+void chapters(State& s) {
+  s.console.line_end();
+  s.console.print_line(
+      s.say("Moechtest du Kapitel im Video haben (j/n) ?", "Do you want to have chapters in the video (y/n) ?"));
+  s.KAPITEL_VORH = yes_no_question(s);
+  s.ANZAHL_KAPITEL = 0;
+  s.KAPITEL[0] = -1;
+  if (s.KAPITEL_VORH == 1) take_or_type_chapter_starts(s);
+  if (s.ANZAHL_KAPITEL > 0) {
+    write_chapter_table(s);
+    if (s.VERHALTEN_VIDEO == 0) restart_question(s);
+  }
+}
+
+void audio_jump_marks(State& s) {
+  s.console.line_end();
+  print_lines(s,
+              {"Moechtest du Sprungziele fuer den Ton fuer die Kapitel hinzufuegen (j/n) ?",
+               "Dies ist nur noetig, wenn in den Kapiteln die Tonspuren eine andere Laenge",
+               "haben als die Bildspuren."},
+              {"Do you want to set jump marks for the audio of the chapters (y/n) ?",
+               "This is only required if the length of the audio of the chapters differs",
+               "from the video length."});
+  s.KAPITEL_AUDIO_VORH = yes_no_question(s);
+  if (s.KAPITEL_AUDIO_VORH == 1) {
+    s.ANZAHL_KAPITEL_AUDIO = 0;
+    s.KAPITEL_AUDIO[0] = -257;
+    take_or_type_audio_jump_marks(s);
+  }
+  if (s.ANZAHL_KAPITEL_AUDIO > 0) write_audio_jump_table(s);
+}
 
 }  // namespace reelstow

@@ -110,6 +110,13 @@ struct State {
   std::string FRAMES;
 
   // Variables of the chapters and audio jump marks.
+  float CHAPTERS_TXT = 0;
+  float KAPITEL_GUELTIG = 0;
+  float VERHALTEN_VIDEO_KAPITEL = 0;
+  float KAPITEL_AUDIO_VORH = 0;
+  float ANZAHL_KAPITEL_AUDIO = 0;
+  float CHAPTERS_AUDIO_TXT = 0;
+  std::int32_t KAPITEL_AUDIO_SPRUNG = 0;
 
   // Variables of the audio target and the variant files.
   float MEHREREDATEIEN = 0;

@@ -402,7 +402,7 @@ TEST(InfoScreenInARun, LandsAtInfoScreenStartAndFeedsTheInfoScrRecord) {
   keys.type("e").type_line("clip").type("1").type_line("3").type("1").type_line("0").type("y").type_line("14.5").type_line("6").type_line("1");
   keys.type_line("Clip").type_line("").type_line("");
   for (int i = 0; i < 10; ++i) keys.type_line("");
-  keys.type("x");
+  keys.type("n").type("x");
   testing_support::run_reelstow(keys);
   const std::string image = read_file("clip.reu");
   ASSERT_EQ(image.size(), 16777216u);

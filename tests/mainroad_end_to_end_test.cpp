@@ -85,6 +85,8 @@ TEST(EndToEnd, MakesTheImageThroughTheWholeDialogueInATerminal) {
     ASSERT_TRUE(session.shows("Do you want an info screen to be displayed before the video starts (y/n) ?"))
         << session.screen();
     session.keys("n");
+    ASSERT_TRUE(session.shows("Do you want to have chapters in the video (y/n) ?")) << session.screen();
+    session.keys("n");
     ASSERT_TRUE(session.shows("You can close this window now.")) << session.screen();
     session.keys("x");
     EXPECT_TRUE(session.ended()) << session.screen();

@@ -38,6 +38,7 @@ common::ScriptedFrontEnd& plain_run(common::ScriptedFrontEnd& front_end, std::st
       .type("1")
       .type_line("0")
       .type("n")
+      .type("n")
       .type("x");
 }
 

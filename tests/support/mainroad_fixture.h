@@ -43,7 +43,8 @@ std::string run_reelstow(common::ScriptedFrontEnd& front_end);
 
 /// The keys of a run without a WAV file: the language key, the output name
 /// and Enter, the picture format key, the playback settings (speed 3, restart
-/// at the end of the video, border colour 0), no to the info screen, and a key for ENDE.
+/// at the end of the video, border colour 0), no to the info screen, no to
+/// the chapters, and a key for ENDE.
 common::ScriptedFrontEnd& plain_run(common::ScriptedFrontEnd& front_end, std::string_view language,
                                     std::string_view name, std::string_view format);
 

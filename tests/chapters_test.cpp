@@ -1,0 +1,456 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "common/console.h"
+#include "common/scripted_front_end.h"
+#include "reelstow/steps.h"
+#include "support/mainroad_fixture.h"
+#include "support/temp_folder.h"
+
+namespace {
+
+using testing_support::read_file;
+using testing_support::write_file;
+
+// Where the tests put the chapter area of their small image file.
+constexpr std::size_t kArea = 1120;
+
+/// Bytes from their values.
+std::string bytes(std::initializer_list<int> values) {
+  std::string result;
+  for (int v : values) result += static_cast<char>(v);
+  return result;
+}
+
+/// 32 bytes of a table of the chapter area: the given bytes, then zeros.
+std::string table(const std::string& entries) { return entries + std::string(32 - entries.size(), '\0'); }
+
+std::size_t count_of(const std::string& text, const std::string& needle) {
+  std::size_t count = 0;
+  for (std::size_t at = text.find(needle); at != std::string::npos; at = text.find(needle, at + 1)) ++count;
+  return count;
+}
+
+/// One step of the chapter dialogue on a small image file in a fresh folder.
+class ChapterDialogue {
+ protected:
+  ChapterDialogue() {
+    s.SPRACHE = "en";
+    s.ANZAHL_PL_EINTRAEGE = 100;
+    s.KAPITELSTART = kArea;
+    s.VERHALTEN_VIDEO = 2;
+    s.image.emplace("video.reu");
+  }
+
+  /// Types each entry as a line.
+  void type_lines(const std::vector<std::string>& lines) {
+    for (const std::string& line : lines) front.type_line(line);
+  }
+
+  /// Runs the step on the script; false when it waited for a key the script does not hold.
+  bool run(void (*step)(reelstow::State&)) {
+    try {
+      step(s);
+    } catch (const common::ProgramEnd&) {
+      return false;
+    }
+    return front.keys_left() == 0;
+  }
+
+  /// The 64 bytes of the chapter area as the image file holds them now.
+  std::string chapter_area() const {
+    std::string image = read_file("video.reu");
+    image.resize(kArea + 64, '\0');
+    return image.substr(kArea, 64);
+  }
+
+  std::string screen() const { return testing_support::screen_text(console.window()); }
+
+  testing_support::TempFolder folder;
+  common::ScriptedFrontEnd front;
+  common::Console console{front};
+  std::unique_ptr<reelstow::State> state = std::make_unique<reelstow::State>(console);
+  reelstow::State& s = *state;
+};
+
+class Chapters : public ChapterDialogue, public ::testing::Test {};
+
+TEST_F(Chapters, NoAnswerLeavesChapterAreaZeroAndWritesNoFile) {
+  s.VERHALTEN_VIDEO = 0;
+  front.type("n");
+  ASSERT_TRUE(run(reelstow::chapters));
+  EXPECT_EQ(s.KAPITEL_VORH, 0);
+  EXPECT_EQ(s.ANZAHL_KAPITEL, 0);
+  EXPECT_EQ(s.KAPITEL[0], -1);
+  EXPECT_EQ(chapter_area(), std::string(64, '\0'));
+  EXPECT_FALSE(testing_support::exists("chapters.txt"));
+}
+
+TEST_F(Chapters, EAsFirstEntryGivesNoChapterAndAsksNoRestartQuestion) {
+  s.VERHALTEN_VIDEO = 0;
+  write_file("chapters.txt", " 3 \r\n");
+  front.type("yn");
+  type_lines({"e"});
+  ASSERT_TRUE(run(reelstow::chapters));
+  EXPECT_EQ(s.KAPITEL_VORH, 1);
+  EXPECT_EQ(s.ANZAHL_KAPITEL, 0);
+  EXPECT_EQ(s.VERHALTEN_VIDEO, 0);
+  EXPECT_EQ(chapter_area(), std::string(64, '\0'));
+  EXPECT_EQ(read_file("chapters.txt"), " 3 \r\n");
+}
+
+struct RefusedStart {
+  std::vector<std::string> before;
+  std::string entry;
+};
+
+class ChapterStartRefusal : public ChapterDialogue, public ::testing::TestWithParam<RefusedStart> {};
+
+TEST_P(ChapterStartRefusal, PrintsInvalidInputAndAsksSameChapterAgain) {
+  const RefusedStart& c = GetParam();
+  front.type("y");
+  type_lines(c.before);
+  type_lines({c.entry, "e"});
+  ASSERT_TRUE(run(reelstow::chapters));
+  EXPECT_EQ(s.ANZAHL_KAPITEL, static_cast<float>(c.before.size()));
+  const std::string text = screen();
+  EXPECT_EQ(count_of(text, "invalid input"), 1u) << text;
+  EXPECT_EQ(count_of(text, "chapter  " + std::to_string(c.before.size() + 1) + " ?"), 2u) << text;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    HundredFrames, ChapterStartRefusal,
+    ::testing::Values(RefusedStart{{}, ""}, RefusedStart{{}, "00"}, RefusedStart{{}, "0.0"},
+                      RefusedStart{{}, "-0"}, RefusedStart{{}, "E"}, RefusedStart{{}, "x"},
+                      RefusedStart{{}, "2.5"}, RefusedStart{{}, "-3"}, RefusedStart{{}, "100"},
+                      RefusedStart{{"0"}, "0"}, RefusedStart{{"10"}, "10"}, RefusedStart{{"10"}, "9"}));
+
+struct AcceptedStart {
+  std::vector<std::string> before;
+  std::string entry;
+  float start;
+};
+
+class ChapterStartAcceptance : public ChapterDialogue, public ::testing::TestWithParam<AcceptedStart> {};
+
+TEST_P(ChapterStartAcceptance, StoresTheFrameNumber) {
+  const AcceptedStart& c = GetParam();
+  front.type("y");
+  type_lines(c.before);
+  type_lines({c.entry, "e"});
+  ASSERT_TRUE(run(reelstow::chapters));
+  ASSERT_EQ(s.ANZAHL_KAPITEL, static_cast<float>(c.before.size() + 1));
+  EXPECT_EQ(s.KAPITEL[c.before.size() + 1], c.start);
+  EXPECT_EQ(count_of(screen(), "invalid input"), 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(HundredFrames, ChapterStartAcceptance,
+                         ::testing::Values(AcceptedStart{{}, "0", 0}, AcceptedStart{{"3"}, "12abc", 12},
+                                           AcceptedStart{{"0", "50"}, "98", 98}));
+
+TEST_F(Chapters, StartAtLastFrameEndsEntryWithoutFurtherPrompt) {
+  front.type("y");
+  type_lines({"0", "50", "99"});
+  ASSERT_TRUE(run(reelstow::chapters));
+  EXPECT_EQ(s.ANZAHL_KAPITEL, 3);
+  EXPECT_EQ(chapter_area(), table(bytes({0, 0, 0, 50, 0, 99})) + table(""));
+  EXPECT_EQ(count_of(screen(), "chapter  4"), 0u);
+}
+
+TEST_F(Chapters, SixteenthStartEndsEntry) {
+  front.type("y");
+  std::string expected;
+  for (int frame = 1; frame <= 16; ++frame) {
+    front.type_line(std::to_string(frame));
+    expected += bytes({0, frame});
+  }
+  ASSERT_TRUE(run(reelstow::chapters));
+  EXPECT_EQ(s.ANZAHL_KAPITEL, 16);
+  EXPECT_EQ(chapter_area(), expected + table(""));
+  EXPECT_EQ(count_of(screen(), "chapter 16 ? 16"), 1u);
+}
+
+TEST_F(Chapters, OneFrameVideoTakesFrameZeroAndEnds) {
+  s.ANZAHL_PL_EINTRAEGE = 1;
+  front.type("y");
+  type_lines({"0"});
+  ASSERT_TRUE(run(reelstow::chapters));
+  EXPECT_EQ(s.ANZAHL_KAPITEL, 1);
+  EXPECT_NE(screen().find("Enter the frame number at which the chapter should start ( 0 - 0 )"), std::string::npos);
+}
+
+TEST_F(Chapters, TypedStartsFillChapterTableAndChaptersTxt) {
+  s.ANZAHL_PL_EINTRAEGE = 2000;
+  front.type("y");
+  type_lines({"0", "250", "1200", "e"});
+  ASSERT_TRUE(run(reelstow::chapters));
+  EXPECT_EQ(chapter_area(), table(bytes({0x00, 0x00, 0x00, 0xFA, 0x04, 0xB0})) + table(""));
+  EXPECT_EQ(read_file("chapters.txt"), bytes({0x20, 0x30, 0x20, 0x0D, 0x0A, 0x20, 0x32, 0x35, 0x30, 0x20,
+                                              0x0D, 0x0A, 0x20, 0x31, 0x32, 0x30, 0x30, 0x20, 0x0D, 0x0A}));
+  EXPECT_EQ(s.CHAPTERS_TXT, 0);
+  const std::string text = screen();
+  EXPECT_NE(text.find("Up to 16 chapters can be generated.\n"
+                      "Enter the frame number at which the chapter should start ( 0 - 1999 )\n"
+                      "The frame numbers must be entered in ascending order.\n"
+                      "e to end inputs\n\n"
+                      "chapter  1 ? 0\n"
+                      "chapter  2 ? 250\n"),
+            std::string::npos)
+      << text;
+}
+
+TEST_F(Chapters, TakingChaptersTxtAsksNothingAndLeavesItUnchanged) {
+  write_file("chapters.txt", " 3 \r\n 7 \r\n");
+  front.type("yy");
+  ASSERT_TRUE(run(reelstow::chapters));
+  EXPECT_EQ(s.CHAPTERS_TXT, 1);
+  EXPECT_EQ(s.ANZAHL_KAPITEL, 2);
+  EXPECT_EQ(chapter_area(), table(bytes({0, 3, 0, 7})) + table(""));
+  EXPECT_EQ(read_file("chapters.txt"), " 3 \r\n 7 \r\n");
+  const std::string text = screen();
+  EXPECT_NE(text.find("chapters.txt found. Do you want to use it\ninstead of reentering the chapters (y/n) ?"),
+            std::string::npos);
+  EXPECT_EQ(text.find("chapter  1"), std::string::npos);
+}
+
+TEST_F(Chapters, DecliningChaptersTxtOverwritesItWithTypedStarts) {
+  write_file("chapters.txt", " 3 \r\n 7 \r\n");
+  front.type("yn");
+  type_lines({"5", "e"});
+  ASSERT_TRUE(run(reelstow::chapters));
+  EXPECT_EQ(read_file("chapters.txt"), " 5 \r\n");
+  EXPECT_EQ(chapter_area(), table(bytes({0, 5})) + table(""));
+}
+
+struct UnusableFile {
+  std::string content;
+  std::string reason;
+};
+
+class UnusableChaptersTxt : public ChapterDialogue, public ::testing::TestWithParam<UnusableFile> {};
+
+TEST_P(UnusableChaptersTxt, SaysWhyAndAsksForStarts) {
+  write_file("chapters.txt", GetParam().content);
+  front.type("yy");
+  type_lines({"5", "e"});
+  ASSERT_TRUE(run(reelstow::chapters));
+  const std::string text = screen();
+  EXPECT_NE(text.find("chapters.txt cannot be used: " + GetParam().reason + "\n"), std::string::npos) << text;
+  EXPECT_NE(text.find("Up to 16 chapters can be generated."), std::string::npos);
+  EXPECT_EQ(s.CHAPTERS_TXT, 0);
+  EXPECT_EQ(s.ANZAHL_KAPITEL, 1);
+  EXPECT_EQ(read_file("chapters.txt"), " 5 \r\n");
+  EXPECT_TRUE(front.errors_shown().empty());
+}
+
+std::string seventeen_lines() {
+  std::string content;
+  for (int i = 0; i < 17; ++i) content += " " + std::to_string(i) + " \r\n";
+  return content;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    ValuesTheTableCannotHold, UnusableChaptersTxt,
+    ::testing::Values(UnusableFile{"", "no value"}, UnusableFile{seventeen_lines(), "more than 16 values"},
+                      UnusableFile{" 1 \r\n-1 \r\n", "the value-1 does not fit the table"},
+                      UnusableFile{" 2.5 \r\n", "the value 2.5 does not fit the table"},
+                      UnusableFile{" 65536 \r\n", "the value 65536 does not fit the table"}));
+
+struct RestartCase {
+  float behaviour_before;
+  std::string keys;
+  float behaviour_after;
+};
+
+class RestartQuestion : public ChapterDialogue, public ::testing::TestWithParam<RestartCase> {};
+
+TEST_P(RestartQuestion, KeyTwoRestartsCurrentChapter) {
+  s.VERHALTEN_VIDEO = GetParam().behaviour_before;
+  front.type("y");
+  type_lines({"5", "e"});
+  front.type(GetParam().keys);
+  ASSERT_TRUE(run(reelstow::chapters));
+  EXPECT_EQ(s.VERHALTEN_VIDEO, GetParam().behaviour_after);
+  const bool asked = screen().find("What should the playback behaviour (restart video) refer to ?\n"
+                                   "  1 entire video\n  2 currently played chapter") != std::string::npos;
+  EXPECT_EQ(asked, !GetParam().keys.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, RestartQuestion,
+                         ::testing::Values(RestartCase{0, "x2", 1}, RestartCase{0, "031", 0},
+                                           RestartCase{2, "", 2}));
+
+TEST_F(Chapters, GermanRunPrintsGermanTexts) {
+  s.SPRACHE = "de";
+  s.VERHALTEN_VIDEO = 0;
+  front.type("j");
+  type_lines({"x", "4", "e"});
+  front.type("2");
+  ASSERT_TRUE(run(reelstow::chapters));
+  const std::string text = screen();
+  for (const char* line :
+       {"Moechtest du Kapitel im Video haben (j/n) ?", "Es koennen bis zu 16 Kapitel angelegt werden.",
+        "Eingabe der Bildnummer, bei der das Kapitel starten soll ( 0 - 99 )", "e fuer Ende der Eingaben",
+        "Kapitel  1 ? x\nUngueltige Eingabe\nKapitel  1 ? 4\nKapitel  2 ? e",
+        "Worauf soll sich das Abspielverhalten (Neustart des Videos)\nbeziehen ?\n  1 gesamtes Video\n"
+        "  2 aktuell abgespieltes Kapitel"})
+    EXPECT_NE(text.find(line), std::string::npos) << line << "\n" << text;
+  EXPECT_EQ(s.VERHALTEN_VIDEO, 1);
+}
+
+// A whole run of ten pictures without audio or info screen: the chapters typed in the
+// dialogue reach the chapter area, the CHAPTERS record, chapters.txt and,
+// through the restart question, the end-of-video code of the VIDEO record.
+TEST(ChaptersInARun, TypedChaptersReachTheImageAndItsHeader) {
+  testing_support::TempFolder folder;
+  for (int i = 0; i < 10; ++i) write_file("p0" + std::to_string(i) + ".kla", testing_support::koala_picture(i));
+  common::ScriptedFrontEnd front;
+  front.type("e").type_line("clip").type("1").type_line("3").type("1").type_line("0").type("n").type("y").type_line("0").type_line("5").type_line("e").type("2x");
+  testing_support::run_reelstow(front);
+  EXPECT_EQ(front.keys_left(), 0u);
+  const std::string image = read_file("clip.reu");
+  ASSERT_EQ(image.size(), 16777216u);
+  EXPECT_EQ(image.substr(48, 16), "CHAPTERS" + bytes({0x02, 0x00, 0x00, 0x04, 0x60, 0x00, 0x00, 0x40}));
+  EXPECT_EQ(image[72], 0x04) << "end-of-video code 1: restart the current chapter";
+  EXPECT_EQ(image.substr(1120, 64), table(bytes({0, 0, 0, 5})) + table(""));
+  EXPECT_EQ(read_file("chapters.txt"), " 0 \r\n 5 \r\n");
+}
+
+/// The jump-mark step with three chapters and a WAV file of 11700 samples.
+class JumpMarkDialogue : public ChapterDialogue {
+ protected:
+  JumpMarkDialogue() {
+    s.KAPITEL_VORH = 1;
+    s.ANZAHL_KAPITEL = 3;
+    s.WAV_GEFUNDEN = 1;
+    s.WAV_LAENGE = 11700;
+    s.WAVPOS = 1048576;
+  }
+};
+
+class AudioJumpMarks : public JumpMarkDialogue, public ::testing::Test {};
+
+TEST_F(AudioJumpMarks, NoAnswerLeavesAudioJumpTableZero) {
+  front.type("n");
+  ASSERT_TRUE(run(reelstow::audio_jump_marks));
+  EXPECT_EQ(s.KAPITEL_AUDIO_VORH, 0);
+  EXPECT_EQ(chapter_area(), std::string(64, '\0'));
+  EXPECT_FALSE(testing_support::exists("chapters_audio.txt"));
+}
+
+TEST_F(AudioJumpMarks, PageNumbersFillAudioJumpTableAndTypedMarksChaptersAudioTxt) {
+  front.type("y");
+  type_lines({"0", "300", "11000"});
+  ASSERT_TRUE(run(reelstow::audio_jump_marks));
+  EXPECT_EQ(s.ANZAHL_KAPITEL_AUDIO, 3);
+  EXPECT_EQ(s.KAPITEL_AUDIO[0], -257);
+  EXPECT_EQ(chapter_area(), table("") + table(bytes({0x10, 0x00, 0x10, 0x01, 0x10, 0x2A})));
+  EXPECT_EQ(read_file("chapters_audio.txt"), " 0 \r\n 300 \r\n 11000 \r\n");
+  EXPECT_NE(screen().find("Do you want to set jump marks for the audio of the chapters (y/n) ?\n"
+                          "This is only required if the length of the audio of the chapters differs\n"
+                          "from the video length.\n\n"
+                          "Enter the sample number at which the chapter should start ( 0 - 11699 )\n"
+                          "The sample numbers must be entered in ascending order.\n\n"
+                          "chapter  1 ? 0\n"),
+            std::string::npos)
+      << screen();
+}
+
+TEST_F(AudioJumpMarks, FewerMarksInChaptersAudioTxtFillOnlyTheirEntries) {
+  write_file("chapters_audio.txt", " 0 \r\n 300 \r\n");
+  front.type("yy");
+  ASSERT_TRUE(run(reelstow::audio_jump_marks));
+  EXPECT_EQ(s.CHAPTERS_AUDIO_TXT, 1);
+  EXPECT_EQ(s.ANZAHL_KAPITEL_AUDIO, 2);
+  EXPECT_EQ(chapter_area(), table("") + table(bytes({0x10, 0x00, 0x10, 0x01})));
+  EXPECT_EQ(read_file("chapters_audio.txt"), " 0 \r\n 300 \r\n");
+}
+
+struct MarkEntries {
+  std::vector<std::string> entries;
+  std::vector<int> accepted;
+  std::size_t refusals;
+};
+
+class AudioJumpMarkBounds : public JumpMarkDialogue, public ::testing::TestWithParam<MarkEntries> {};
+
+// Mark 1 may be at most 11187, mark 2 at most 11443, mark 3 at most 11699,
+// each at least 257 above the one before.
+TEST_P(AudioJumpMarkBounds, RefusesMarksOutsideTheirBounds) {
+  front.type("y");
+  type_lines(GetParam().entries);
+  run(reelstow::audio_jump_marks);
+  EXPECT_EQ(front.keys_left(), 0u);
+  const std::vector<int>& accepted = GetParam().accepted;
+  for (std::size_t i = 0; i < accepted.size(); ++i) EXPECT_EQ(s.KAPITEL_AUDIO[i + 1], accepted[i]) << i;
+  EXPECT_EQ(count_of(screen(), "invalid input"), GetParam().refusals);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    ThreeChapters, AudioJumpMarkBounds,
+    ::testing::Values(MarkEntries{{"11188", "11187"}, {11187}, 1}, MarkEntries{{"0", "11444", "11443"}, {0, 11443}, 1},
+                      MarkEntries{{"0", "300", "11700", "11699"}, {0, 300, 11699}, 1},
+                      MarkEntries{{"0", "256", "257", "11000"}, {0, 257, 11000}, 1},
+                      MarkEntries{{"e", "00", "-0", "1.5", "0", "300", "11000"}, {0, 300, 11000}, 4}));
+
+struct Trap {
+  std::int32_t length;
+  std::vector<std::string> entries;
+  int chapter;
+};
+
+class AudioJumpMarkTrap : public JumpMarkDialogue, public ::testing::TestWithParam<Trap> {};
+
+TEST_P(AudioJumpMarkTrap, LeavesMarksOutWhenNoValueCanPass) {
+  s.WAV_LAENGE = GetParam().length;
+  front.type("y");
+  type_lines(GetParam().entries);
+  ASSERT_TRUE(run(reelstow::audio_jump_marks));
+  const std::string text = screen();
+  EXPECT_NE(text.find("No valid sample number is left for chapter " + std::to_string(GetParam().chapter) +
+                      ".\nThe jump marks of the audio are left out."),
+            std::string::npos)
+      << text;
+  EXPECT_EQ(s.ANZAHL_KAPITEL_AUDIO, 0);
+  EXPECT_EQ(chapter_area(), std::string(64, '\0'));
+  EXPECT_FALSE(testing_support::exists("chapters_audio.txt"));
+}
+
+INSTANTIATE_TEST_SUITE_P(ThreeChapters, AudioJumpMarkTrap,
+                         ::testing::Values(Trap{512, {}, 1}, Trap{513, {"0"}, 2}, Trap{11700, {"11187"}, 2},
+                                           Trap{11700, {"0", "11443"}, 3}));
+
+struct UnusableMarks {
+  std::int32_t wavpos;
+  std::string content;
+  std::string reason;
+};
+
+class UnusableChaptersAudioTxt : public JumpMarkDialogue, public ::testing::TestWithParam<UnusableMarks> {};
+
+TEST_P(UnusableChaptersAudioTxt, SaysWhyAndAsksForMarks) {
+  s.WAVPOS = GetParam().wavpos;
+  write_file("chapters_audio.txt", GetParam().content);
+  front.type("yy");
+  type_lines({"0", "300", "11000"});
+  ASSERT_TRUE(run(reelstow::audio_jump_marks));
+  const std::string text = screen();
+  EXPECT_NE(text.find("chapters_audio.txt cannot be used: " + GetParam().reason + "\n"), std::string::npos) << text;
+  EXPECT_EQ(s.CHAPTERS_AUDIO_TXT, 0);
+  EXPECT_EQ(s.ANZAHL_KAPITEL_AUDIO, 3);
+  EXPECT_EQ(read_file("chapters_audio.txt"), " 0 \r\n 300 \r\n 11000 \r\n");
+  EXPECT_TRUE(front.errors_shown().empty());
+}
+
+// 16,765,184 leaves room for 12,032 samples up to the end of page 65535.
+INSTANTIATE_TEST_SUITE_P(
+    PagesTheTableCannotHold, UnusableChaptersAudioTxt,
+    ::testing::Values(UnusableMarks{1048576, "", "no value"},
+                      UnusableMarks{1048576, seventeen_lines(), "more than 16 values"},
+                      UnusableMarks{0, " 0 \r\n-1 \r\n", "the value-1 does not fit the table"},
+                      UnusableMarks{16765184, " 12032 \r\n", "the value 12032 does not fit the table"}));
+
+}  // namespace
