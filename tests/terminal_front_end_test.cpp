@@ -154,7 +154,8 @@ TEST(TerminalFrontEnd, ErrorDialogAnswersFromTheKeysAndShowsTheWindowAgain) {
     std::string keys;
     bool yes;
   } cases[] = {{"y", true}, {"J", true}, {"\r", true}, {"n", false}, {"\x1b", false}, {"\t\r", false},
-               {"\x1b[C\x1b[D\r", true}, {"\x03", false}};
+               {"\x1b[C\x1b[D\r", true}, {"\x1b[B\r", false}, {"\x1b[A\x1b[A\r", true},
+               {"\x1b[Z\r", false}, {"\x03", false}};
   for (const auto& c : cases) {
     PseudoTerminal pty;
     EmulatedTerminal emulated;
