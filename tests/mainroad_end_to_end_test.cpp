@@ -1,93 +1,43 @@
 // Reelstow as a user meets it: the built program in a real terminal (tmux),
 // through the whole dialogue of a video without audio.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <chrono>
-#include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <string>
-#include <thread>
 
 #include "support/playback_fixture.h"
 #include "support/temp_folder.h"
+#include "support/tmux_session.h"
 
 namespace {
 
-/// A tmux server of its own, with one 80 x 25 window running a program.
-class TmuxSession {
- public:
-  explicit TmuxSession(const std::string& command)
-      : socket_("reelstow-e2e-" + std::to_string(getpid())) {
-    run("new-session -d -x 80 -y 25 -s video '" + command + "'");
-  }
-  ~TmuxSession() { run("kill-server"); }
-  TmuxSession(const TmuxSession&) = delete;
-  TmuxSession& operator=(const TmuxSession&) = delete;
-
-  /// The window's text as tmux shows it.
-  std::string screen() const { return output("capture-pane -p -t video"); }
-  /// Waits (at most 20 s) until the window shows `text`.
-  bool shows(const std::string& text) const {
-    for (int i = 0; i < 400; ++i) {
-      if (screen().find(text) != std::string::npos) return true;
-      std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    return false;
-  }
-  /// Waits (at most 20 s) until the program has ended.
-  bool ended() const {
-    for (int i = 0; i < 400; ++i) {
-      if (run("has-session -t video") != 0) return true;
-      std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    return false;
-  }
-  void keys(const std::string& keys) const { run("send-keys -t video " + keys); }
-
- private:
-  int run(const std::string& arguments) const {
-    return std::system(("tmux -L " + socket_ + " " + arguments + " >/dev/null 2>&1").c_str());
-  }
-  std::string output(const std::string& arguments) const {
-    std::string text;
-    if (FILE* pipe = popen(("tmux -L " + socket_ + " " + arguments + " 2>/dev/null").c_str(), "r")) {
-      char buffer[4096];
-      for (std::size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;) text.append(buffer, n);
-      pclose(pipe);
-    }
-    return text;
-  }
-  std::string socket_;
-};
+using testing_support::TmuxSession;
 
 TEST(EndToEnd, MakesTheImageThroughTheWholeDialogueInATerminal) {
-  if (std::system("command -v tmux >/dev/null 2>&1") != 0) GTEST_SKIP() << "tmux is not installed";
+  if (!TmuxSession::available()) GTEST_SKIP() << "tmux is not installed";
   testing_support::TempFolder folder;
   for (int i = 0; i < 10; ++i) testing_support::write_file("p0" + std::to_string(i) + ".kla", testing_support::koala_picture(i));
   std::filesystem::create_symlink(REELSTOW_BIN, "reelstow");
   {
     TmuxSession session(folder.path() + "/reelstow");
-    ASSERT_TRUE(session.shows("Please press D for Deutsch or E for English.")) << session.screen();
+    ASSERT_TRUE(session.shows("Please press D for Deutsch or E for English."));
     session.keys("e");
-    ASSERT_TRUE(session.shows("File name of the Vandorelix (wihtout .reu extension) ?")) << session.screen();
+    ASSERT_TRUE(session.shows("File name of the Vandorelix (wihtout .reu extension) ?"));
     session.keys("clip Enter");
-    ASSERT_TRUE(session.shows("Please select the image format of the video:")) << session.screen();
+    ASSERT_TRUE(session.shows("Please select the image format of the video:"));
     session.keys("1");
-    ASSERT_TRUE(session.shows(" 10 images were stored into the reu file.")) << session.screen();
-    ASSERT_TRUE(session.shows("Speed (3-255) ?")) << session.screen();
+    ASSERT_TRUE(session.shows(" 10 images were stored into the reu file."));
+    ASSERT_TRUE(session.shows("Speed (3-255) ?"));
     session.keys("3 Enter");
-    ASSERT_TRUE(session.shows("  3 stop video (last frame keeps beeing displayed)")) << session.screen();
+    ASSERT_TRUE(session.shows("  3 stop video (last frame keeps beeing displayed)"));
     session.keys("1");
-    ASSERT_TRUE(session.shows("Border color during video playback (0-15) ?")) << session.screen();
+    ASSERT_TRUE(session.shows("Border color during video playback (0-15) ?"));
     session.keys("0 Enter");
-    ASSERT_TRUE(session.shows("Do you want an info screen to be displayed before the video starts (y/n) ?"))
-        << session.screen();
+    ASSERT_TRUE(session.shows("Do you want an info screen to be displayed before the video starts (y/n) ?"));
     session.keys("n");
-    ASSERT_TRUE(session.shows("Do you want to have chapters in the video (y/n) ?")) << session.screen();
+    ASSERT_TRUE(session.shows("Do you want to have chapters in the video (y/n) ?"));
     session.keys("n");
-    ASSERT_TRUE(session.shows("You can close this window now.")) << session.screen();
+    ASSERT_TRUE(session.shows("You can close this window now."));
     session.keys("x");
     EXPECT_TRUE(session.ended()) << session.screen();
   }
@@ -98,32 +48,30 @@ TEST(EndToEnd, MakesTheImageThroughTheWholeDialogueInATerminal) {
 }
 
 TEST(EndToEnd, AsksThePlaybackSettingsOfAVideoWithAudioInTheirOrder) {
-  if (std::system("command -v tmux >/dev/null 2>&1") != 0) GTEST_SKIP() << "tmux is not installed";
+  if (!TmuxSession::available()) GTEST_SKIP() << "tmux is not installed";
   testing_support::TempFolder folder;
   for (int i = 0; i < 3; ++i) testing_support::write_file("p0" + std::to_string(i) + ".kla", testing_support::koala_picture(i));
   testing_support::write_file("tune.wav", testing_support::wav_file({}));
   std::filesystem::create_symlink(REELSTOW_BIN, "reelstow");
   TmuxSession session(folder.path() + "/reelstow");
-  ASSERT_TRUE(session.shows("Please press D for Deutsch or E for English.")) << session.screen();
+  ASSERT_TRUE(session.shows("Please press D for Deutsch or E for English."));
   session.keys("e");
-  ASSERT_TRUE(session.shows(" wav file tune.wav found.")) << session.screen();
+  ASSERT_TRUE(session.shows(" wav file tune.wav found."));
   session.keys("clip Enter");
-  ASSERT_TRUE(session.shows("Please select the image format of the video:")) << session.screen();
+  ASSERT_TRUE(session.shows("Please select the image format of the video:"));
   session.keys("4");
-  ASSERT_TRUE(session.shows("  2... 25.0 fps")) << session.screen();
-  ASSERT_TRUE(session.shows("Speed (2-255) ?")) << session.screen();
+  ASSERT_TRUE(session.shows("  2... 25.0 fps"));
+  ASSERT_TRUE(session.shows("Speed (2-255) ?"));
   session.keys("2 Enter");
-  ASSERT_TRUE(session.shows("What do you want to happen if the player reaches the end of the video ?")) << session.screen();
+  ASSERT_TRUE(session.shows("What do you want to happen if the player reaches the end of the video ?"));
   session.keys("1");
-  ASSERT_TRUE(session.shows("What should happen to the audio if the video restarts ?")) << session.screen();
+  ASSERT_TRUE(session.shows("What should happen to the audio if the video restarts ?"));
   session.keys("2");
-  ASSERT_TRUE(session.shows("What do you want to happen if the player reaches the end of the audio track ?"))
-      << session.screen();
+  ASSERT_TRUE(session.shows("What do you want to happen if the player reaches the end of the audio track ?"));
   session.keys("1");
-  ASSERT_TRUE(session.shows("Border color during video playback (0-15) ?")) << session.screen();
+  ASSERT_TRUE(session.shows("Border color during video playback (0-15) ?"));
   session.keys("1 6 Enter");
-  ASSERT_TRUE(session.shows("Border color during video playback (0-15) ? 16\nBorder color during video playback (0-15) ?"))
-      << session.screen();
+  ASSERT_TRUE(session.shows("Border color during video playback (0-15) ? 16\nBorder color during video playback (0-15) ?"));
   const std::string screen = session.screen();
   const std::size_t speed = screen.find("Speed (2-255) ? 2");
   const std::size_t video = screen.find("end of the video ?");
