@@ -69,6 +69,10 @@ class AudioStep : public ::testing::Test {
   static std::string track(const std::string& image, std::size_t length) {
     return image.substr(kWavPos, length);
   }
+  /// The first `length` samples of the WAV file that `prepare` writes, mapped through a table.
+  static std::string converted(void (*fill)(reelstow::ConversionTable&), std::size_t length) {
+    return table_bytes(fill, wav_bytes(44, length).substr(44));
+  }
 
   common::ScriptedFrontEnd front_end;
   common::Console console{front_end};
@@ -209,9 +213,8 @@ TEST_F(AudioStep, UnwritableVariantFileIsReportedAndTheOtherFilesStay) {
   front_end.type("5");
   reelstow::audio_target_and_variants(*state);
 
-  const std::string samples = wav_bytes(44, 3000).substr(44);
-  EXPECT_EQ(track(read_file("film_6581.reu"), 3000), table_bytes(reelstow::TABELLE_6581, samples));
-  EXPECT_EQ(track(read_file("film_FPGA_UA.reu"), 3000), table_bytes(reelstow::TABELLE_LINEAR, samples));
+  EXPECT_EQ(track(read_file("film_6581.reu"), 3000), converted(reelstow::TABELLE_6581, 3000));
+  EXPECT_EQ(track(read_file("film_FPGA_UA.reu"), 3000), converted(reelstow::TABELLE_LINEAR, 3000));
   EXPECT_EQ(read_file("film_8580.reu/keep"), "x");
   EXPECT_FALSE(exists("film.reu")) << "the last variant file was made";
   const std::string screen = screen_text(console.window());
@@ -229,11 +232,10 @@ TEST_F(AudioStep, FailedLastCopyKeepsThePlainImageAndNamesIt) {
   front_end.type("4");
   reelstow::audio_target_and_variants(*state);
 
-  const std::string samples = wav_bytes(44, 3000).substr(44);
-  EXPECT_EQ(track(read_file("film_6581.reu"), 3000), table_bytes(reelstow::TABELLE_6581, samples));
+  EXPECT_EQ(track(read_file("film_6581.reu"), 3000), converted(reelstow::TABELLE_6581, 3000));
   const std::string plain = read_file("film.reu");
   ASSERT_EQ(plain.size(), kImageSize);
-  EXPECT_EQ(track(plain, 3000), table_bytes(reelstow::TABELLE_8580, samples)) << "the last pass's track";
+  EXPECT_EQ(track(plain, 3000), converted(reelstow::TABELLE_8580, 3000)) << "the last pass's track";
   EXPECT_EQ(static_cast<unsigned char>(plain[87]), 32 + 9);
   const std::string screen = screen_text(console.window());
   EXPECT_NE(screen.find("\nFehler: Die Datei film_8580.reu konnte nicht geschrieben werden.\n\n"
@@ -252,8 +254,7 @@ TEST_F(AudioStep, ExistingReadOnlyVariantFileLongerThanTheImageIsReplaced) {
 
   const std::string variant = read_file("film_6581.reu");
   ASSERT_EQ(variant.size(), kImageSize);
-  const std::string samples = wav_bytes(44, 3000).substr(44);
-  EXPECT_EQ(track(variant, 3000), table_bytes(reelstow::TABELLE_6581, samples));
+  EXPECT_EQ(track(variant, 3000), converted(reelstow::TABELLE_6581, 3000));
   EXPECT_EQ(variant.substr(kInfoScreenStart + 178, 21), reelstow::ASCII2SCREENCODE("  audio for: SID 6581"));
   EXPECT_EQ(variant.find('x'), std::string::npos);
   EXPECT_EQ(screen_text(console.window()).find("Error:"), std::string::npos);
@@ -278,21 +279,8 @@ TEST_F(AudioStep, ExampleWithAudioCarriesTheTargetInTheAudioRecord) {
   state = std::make_unique<reelstow::State>(console);
   reelstow::State& s = *state;
   s.SPRACHE = "en";
-  s.WAV_GEFUNDEN = 1;
-  s.WAV_NAME = "clip.wav";
-  s.ANZAHL_METAZEILEN = 5;
-  testing_support::WavSpec wav;
-  wav.samples = wav_bytes(0, 100000);
-  write_file("clip.wav", testing_support::wav_file(wav));
-  reelstow::wav_check(s);
-  s.DATEINAME = "film";
-  s.ANZAHL_KLA = 10;
-  s.ANZAHL_PL_EINTRAEGE = 10;
-  s.BILDTYP = "1";
-  reelstow::image_creation(s);
-  s.BILDSTART = 96200;
-  s.VIDEOENDE = 96200;
-  reelstow::audio_space_check(s);
+  const std::string samples = wav_bytes(0, 100000);
+  testing_support::example_with_audio_behind_the_pictures(s, samples);
   s.GESCHWINDIGKEIT = 3;
   s.VERHALTEN_AUDIO_SAMPLEENDE = 1;
   s.INFOSCREEN_VORH = 1;
@@ -309,7 +297,7 @@ TEST_F(AudioStep, ExampleWithAudioCarriesTheTargetInTheAudioRecord) {
   EXPECT_EQ(image.substr(39, 3), std::string("\x8E\x06\x0E"));
   EXPECT_EQ(image[71], 4);
   EXPECT_EQ(image.substr(80, 16), std::string("AUDIO\x00\x00\x25\x48\xB7\x01\x78\x00\x01\x87\x00", 16));
-  EXPECT_EQ(image.substr(96256, 100000), table_bytes(reelstow::TABELLE_6581, wav.samples));
+  EXPECT_EQ(image.substr(96256, 100000), table_bytes(reelstow::TABELLE_6581, samples));
   EXPECT_EQ(image.substr(96256 + 100000, 96), std::string(96, '\0')) << "up to the rounded length";
   EXPECT_EQ(image.substr(136 + 178, 21), reelstow::ASCII2SCREENCODE("  audio for: SID 6581"));
 }
