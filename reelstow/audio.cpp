@@ -1,3 +1,8 @@
+// The audio target, the audio conversion and the variant files: maps every
+// sample of the WAV data through the target's table into the audio track at
+// WAVPOS, marks the target in the AUDIO record and on the info screen, and
+// for several targets copies the plain image after each pass into the
+// target's variant file; then the completion names every finished file.
 #include <algorithm>
 #include <array>
 #include <string>

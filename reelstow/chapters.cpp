@@ -10,6 +10,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "common/errors.h"
 #include "common/line_entry.h"
 #include "common/number_text.h"
 #include "common/text_file.h"
@@ -74,30 +75,43 @@ float reuse_offer(State& s, const std::string& name, std::string_view german_wha
   return yes_no_question(s);
 }
 
-/// The values of a reuse file, read as numeric fields until its end. Reading
-/// stops after 17 values: one more than a table holds is enough to refuse it.
+/// The values of a reuse file, and whether one of them lay outside the range
+/// of its number type (it then reads as 0, which must not pass for it).
 template <typename Value>
-std::vector<Value> read_reuse_values(const std::string& name) {
+struct ReuseValues {
   std::vector<Value> values;
+  bool out_of_range = false;
+};
+
+/// Reads the numeric fields of a reuse file until its end. Reading stops
+/// after 17 values: one more than a table holds is enough to refuse it.
+template <typename Value>
+ReuseValues<Value> read_reuse_values(const std::string& name) {
+  ReuseValues<Value> read;
+  const common::CaughtErrors overflow({common::kOverflow});
   common::TextReader file(name);
-  while (file.is_open() && !file.at_end() && values.size() <= kTableEntries) {
+  while (file.is_open() && !file.at_end() && read.values.size() <= kTableEntries) {
     if constexpr (std::is_same_v<Value, float>) {
-      values.push_back(file.read_float_field());
+      read.values.push_back(file.read_float_field());
     } else {
-      values.push_back(file.read_int32_field());
+      read.values.push_back(file.read_int32_field());
     }
   }
   file.close();
-  return values;
+  read.out_of_range = overflow.any();
+  return read;
 }
 
 /// Why a table cannot hold the values of a reuse file: none, more than 16,
-/// or one that does not fit; the empty text when it can hold them.
+/// one beyond its number type, or one that does not fit; the empty text
+/// when it can hold them.
 template <typename Value>
-std::string reuse_fault(const State& s, const std::vector<Value>& values, bool (*fits)(const State&, Value)) {
-  if (values.empty()) return std::string(s.say("kein Wert", "no value"));
-  if (values.size() > kTableEntries) return std::string(s.say("mehr als 16 Werte", "more than 16 values"));
-  for (Value v : values) {
+std::string reuse_fault(const State& s, const ReuseValues<Value>& read, bool (*fits)(const State&, Value)) {
+  if (read.values.empty()) return std::string(s.say("kein Wert", "no value"));
+  if (read.values.size() > kTableEntries) return std::string(s.say("mehr als 16 Werte", "more than 16 values"));
+  if (read.out_of_range)
+    return std::string(s.say("ein Wert liegt ausserhalb des Zahlenbereichs", "a value lies outside the number range"));
+  for (Value v : read.values) {
     if (!fits(s, v))
       return std::string(s.say("der Wert", "the value")) + common::number_text(v) +
              std::string(s.say(" passt nicht in die Tabelle", " does not fit the table"));
@@ -108,9 +122,9 @@ std::string reuse_fault(const State& s, const std::vector<Value>& values, bool (
 /// Refuses reuse values that their table cannot hold, with a message that
 /// names the file and the reason; true when refused.
 template <typename Value>
-bool refuse_reuse_values(State& s, const std::string& name, const std::vector<Value>& values,
+bool refuse_reuse_values(State& s, const std::string& name, const ReuseValues<Value>& read,
                          bool (*fits)(const State&, Value)) {
-  const std::string reason = reuse_fault(s, values, fits);
+  const std::string reason = reuse_fault(s, read, fits);
   if (reason.empty()) return false;
   s.console.line_end();
   s.console.print_line(name + std::string(s.say(" kann nicht genutzt werden: ", " cannot be used: ")) + reason);
@@ -123,9 +137,9 @@ bool refuse_reuse_values(State& s, const std::string& name, const std::vector<Va
 template <typename Value>
 bool take_reuse_file(State& s, const std::string& name, std::array<Value, 17>& table, float& count,
                      bool (*fits)(const State&, Value)) {
-  const std::vector<Value> values = read_reuse_values<Value>(name);
-  if (refuse_reuse_values(s, name, values, fits)) return false;
-  for (Value v : values) {
+  const ReuseValues<Value> read = read_reuse_values<Value>(name);
+  if (refuse_reuse_values(s, name, read, fits)) return false;
+  for (Value v : read.values) {
     count += 1;
     table[count_index(count)] = v;
   }
@@ -223,9 +237,13 @@ bool audio_jump_mark_fits(const State& s, std::int32_t mark) {
   return address >= 0 && address <= kLastPagedAddress;
 }
 
+/// The number of the last sample, L. Taken wider than WAV_LAENGE, so that the
+/// smallest size field (80 00 00 00) gives a negative L and not the largest.
+std::int64_t last_sample(const State& s) { return std::int64_t{s.WAV_LAENGE} - 1; }
+
 /// The largest value mark k may take: 256 samples stay for each mark still to come.
 long double highest_audio_jump_mark(const State& s, float k) {
-  return static_cast<long double>(s.WAV_LAENGE - 1) - 256.0L * (s.ANZAHL_KAPITEL - k);
+  return static_cast<long double>(last_sample(s)) - 256.0L * (s.ANZAHL_KAPITEL - k);
 }
 
 long double previous_audio_jump_mark(const State& s) {
@@ -263,7 +281,7 @@ void type_audio_jump_marks(State& s) {
   s.console.line_end();
   print_range_line(s, "Eingabe der Samplenr., an dem der Ton des Kapitels starten soll ( 0 -",
                    "Enter the sample number at which the chapter should start ( 0 -",
-                   std::int64_t{s.WAV_LAENGE - 1});
+                   last_sample(s));
   s.console.print_line(s.say("Die Samplenummern muessen in aufsteigender Reihenfolge eingegeben werden.",
                              "The sample numbers must be entered in ascending order."));
   s.console.line_end();

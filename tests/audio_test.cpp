@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -8,6 +11,7 @@
 #include "reelstow/audio_tables.h"
 #include "reelstow/screen_codes.h"
 #include "reelstow/steps.h"
+#include "support/playback_fixture.h"
 #include "support/temp_folder.h"
 
 namespace {
@@ -64,6 +68,10 @@ class AudioStep : public ::testing::Test {
   /// The track bytes of an image file.
   static std::string track(const std::string& image, std::size_t length) {
     return image.substr(kWavPos, length);
+  }
+  /// The first `length` samples of the WAV file that `prepare` writes, mapped through a table.
+  static std::string converted(void (*fill)(reelstow::ConversionTable&), std::size_t length) {
+    return table_bytes(fill, wav_bytes(44, length).substr(44));
   }
 
   common::ScriptedFrontEnd front_end;
@@ -190,6 +198,108 @@ TEST_F(AudioStep, MenuOffersFiveTargetsAndIgnoresOtherKeys) {
                         "  5... Mahoney fuer SID 6581+8580 und Linear fuer FPGASID/UA (erzeugt 3 Dateien)\n"),
             std::string::npos)
       << screen;
+}
+
+/// A folder that holds a file: no variant file can be written under its name,
+/// and deleting that name removes nothing.
+void block_name_with_folder(const std::string& name) {
+  std::filesystem::create_directory(name);
+  write_file(name + "/keep", "x");
+}
+
+TEST_F(AudioStep, UnwritableVariantFileIsReportedAndTheOtherFilesStay) {
+  prepare("en", 3000, 3000, false);
+  block_name_with_folder("film_8580.reu");
+  front_end.type("5");
+  reelstow::audio_target_and_variants(*state);
+
+  EXPECT_EQ(track(read_file("film_6581.reu"), 3000), converted(reelstow::TABELLE_6581, 3000));
+  EXPECT_EQ(track(read_file("film_FPGA_UA.reu"), 3000), converted(reelstow::TABELLE_LINEAR, 3000));
+  EXPECT_EQ(read_file("film_8580.reu/keep"), "x");
+  EXPECT_FALSE(exists("film.reu")) << "the last variant file was made";
+  const std::string screen = screen_text(console.window());
+  EXPECT_NE(screen.find("\nError: The file film_8580.reu could not be written.\n"), std::string::npos) << screen;
+  EXPECT_EQ(screen.find("The file film_8580.reu can now"), std::string::npos) << screen;
+  for (const char* name : {"film_6581.reu", "film_FPGA_UA.reu"})
+    EXPECT_NE(screen.find(std::string("The file ") + name + " can now be played\nby Vandorelix v06 or above."),
+              std::string::npos)
+        << screen;
+}
+
+TEST_F(AudioStep, FailedLastCopyKeepsThePlainImageAndNamesIt) {
+  prepare("de", 3000, 3000, false);
+  block_name_with_folder("film_8580.reu");
+  front_end.type("4");
+  reelstow::audio_target_and_variants(*state);
+
+  EXPECT_EQ(track(read_file("film_6581.reu"), 3000), converted(reelstow::TABELLE_6581, 3000));
+  const std::string plain = read_file("film.reu");
+  ASSERT_EQ(plain.size(), kImageSize);
+  EXPECT_EQ(track(plain, 3000), converted(reelstow::TABELLE_8580, 3000)) << "the last pass's track";
+  EXPECT_EQ(static_cast<unsigned char>(plain[87]), 32 + 9);
+  const std::string screen = screen_text(console.window());
+  EXPECT_NE(screen.find("\nFehler: Die Datei film_8580.reu konnte nicht geschrieben werden.\n\n"
+                        "Die Datei film.reu kann nun mit\nmit Vandorelix v06 oder hoeher abgespielt werden."),
+            std::string::npos)
+      << screen;
+  EXPECT_NE(screen.find("Die Datei film_6581.reu kann nun mit"), std::string::npos) << screen;
+}
+
+TEST_F(AudioStep, ExistingReadOnlyVariantFileLongerThanTheImageIsReplaced) {
+  prepare("en", 3000, 3000, true);
+  write_file("film_6581.reu", std::string(kImageSize + 5000, 'x'));
+  chmod("film_6581.reu", 0444);
+  front_end.type("4");
+  reelstow::audio_target_and_variants(*state);
+
+  const std::string variant = read_file("film_6581.reu");
+  ASSERT_EQ(variant.size(), kImageSize);
+  EXPECT_EQ(track(variant, 3000), converted(reelstow::TABELLE_6581, 3000));
+  EXPECT_EQ(variant.substr(kInfoScreenStart + 178, 21), reelstow::ASCII2SCREENCODE("  audio for: SID 6581"));
+  EXPECT_EQ(variant.find('x'), std::string::npos);
+  EXPECT_EQ(screen_text(console.window()).find("Error:"), std::string::npos);
+}
+
+TEST_F(AudioStep, ProgressStaysOnTheRowOfItsLineWhenThatLineScrolledTheWindow) {
+  prepare("en", 25000, 25000, false);
+  for (int i = 0; i < 30; ++i) console.print_line("earlier line");
+  front_end.type("1");
+  reelstow::audio_target_and_variants(*state);
+
+  const std::string screen = screen_text(console.window());
+  EXPECT_NE(screen.find("\nconverting Audiotrack ...   25000 bytes converted\n\nThe file film.reu"),
+            std::string::npos)
+      << screen;
+}
+
+// The example with audio: ten pictures of format 1 ending at 96,200, a WAV
+// file of 100,000 samples, an info screen in the colours 14, 6 and 14, the
+// audio restarting with the video and turning off at its end, SID 6581.
+TEST_F(AudioStep, ExampleWithAudioCarriesTheTargetInTheAudioRecord) {
+  state = std::make_unique<reelstow::State>(console);
+  reelstow::State& s = *state;
+  s.SPRACHE = "en";
+  const std::string samples = wav_bytes(0, 100000);
+  testing_support::example_with_audio_behind_the_pictures(s, samples);
+  s.GESCHWINDIGKEIT = 3;
+  s.VERHALTEN_AUDIO_SAMPLEENDE = 1;
+  s.INFOSCREEN_VORH = 1;
+  s.INFOSCREEN_RAHMENFARBE = 14;
+  s.INFOSCREEN_HINTERGRUNDFARBE = 6;
+  s.INFOSCREEN_TEXTFARBE = 14;
+  reelstow::header_step(s);
+  front_end.type("1");
+  reelstow::audio_target_and_variants(s);
+
+  const std::string image = read_file("film.reu");
+  ASSERT_EQ(image.size(), 16777216u);
+  EXPECT_EQ(image[15], 5);
+  EXPECT_EQ(image.substr(39, 3), std::string("\x8E\x06\x0E"));
+  EXPECT_EQ(image[71], 4);
+  EXPECT_EQ(image.substr(80, 16), std::string("AUDIO\x00\x00\x25\x48\xB7\x01\x78\x00\x01\x87\x00", 16));
+  EXPECT_EQ(image.substr(96256, 100000), table_bytes(reelstow::TABELLE_6581, samples));
+  EXPECT_EQ(image.substr(96256 + 100000, 96), std::string(96, '\0')) << "up to the rounded length";
+  EXPECT_EQ(image.substr(136 + 178, 21), reelstow::ASCII2SCREENCODE("  audio for: SID 6581"));
 }
 
 TEST_F(AudioStep, CompletionWithoutWavNamesThePlainImage) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -257,7 +258,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(UnusableFile{"", "no value"}, UnusableFile{seventeen_lines(), "more than 16 values"},
                       UnusableFile{" 1 \r\n-1 \r\n", "the value-1 does not fit the table"},
                       UnusableFile{" 2.5 \r\n", "the value 2.5 does not fit the table"},
-                      UnusableFile{" 65536 \r\n", "the value 65536 does not fit the table"}));
+                      UnusableFile{" 65536 \r\n", "the value 65536 does not fit the table"},
+                      UnusableFile{" 1 \r\n 1E39 \r\n", "a value lies outside the number range"}));
 
 struct RestartCase {
   float behaviour_before;
@@ -419,9 +421,11 @@ TEST_P(AudioJumpMarkTrap, LeavesMarksOutWhenNoValueCanPass) {
   EXPECT_FALSE(testing_support::exists("chapters_audio.txt"));
 }
 
+// A data size field of 80 00 00 00 (little-endian) gives the smallest WAV_LAENGE.
 INSTANTIATE_TEST_SUITE_P(ThreeChapters, AudioJumpMarkTrap,
                          ::testing::Values(Trap{512, {}, 1}, Trap{513, {"0"}, 2}, Trap{11700, {"11187"}, 2},
-                                           Trap{11700, {"0", "11443"}, 3}));
+                                           Trap{11700, {"0", "11443"}, 3}, Trap{-1, {}, 1},
+                                           Trap{INT32_MIN, {}, 1}));
 
 struct UnusableMarks {
   std::int32_t wavpos;
@@ -451,6 +455,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(UnusableMarks{1048576, "", "no value"},
                       UnusableMarks{1048576, seventeen_lines(), "more than 16 values"},
                       UnusableMarks{0, " 0 \r\n-1 \r\n", "the value-1 does not fit the table"},
-                      UnusableMarks{16765184, " 12032 \r\n", "the value 12032 does not fit the table"}));
+                      UnusableMarks{16765184, " 12032 \r\n", "the value 12032 does not fit the table"},
+                      UnusableMarks{1048576, " 0 \r\n 3000000000 \r\n", "a value lies outside the number range"}));
 
 }  // namespace

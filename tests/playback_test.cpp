@@ -296,22 +296,8 @@ class SettingsInTheHeader : public Playback, public testing::WithParamInterface<
 // Ten pictures of format 1 ending at 96,200 and a WAV file of 100,000
 // samples: the steps from the WAV check to the header records.
 TEST_P(SettingsInTheHeader, FillTheVideoAndAudioRecords) {
-  s.WAV_GEFUNDEN = 1;
-  s.WAV_NAME = "clip.wav";
-  s.ANZAHL_METAZEILEN = 5;
-  testing_support::WavSpec wav;
-  wav.samples.assign(100000, '\x80');
-  testing_support::write_file("clip.wav", testing_support::wav_file(wav));
-  reelstow::wav_check(s);
-  s.DATEINAME = "film";
-  s.ANZAHL_KLA = 10;
-  s.ANZAHL_PL_EINTRAEGE = 10;
-  s.BILDTYP = "1";
-  reelstow::image_creation(s);
+  testing_support::example_with_audio_behind_the_pictures(s, std::string(100000, '\x80'));
   ASSERT_EQ(s.VIDEOSTART, 1200);
-  s.BILDSTART = 96200;
-  s.VIDEOENDE = 96200;
-  reelstow::audio_space_check(s);
   f.front_end.type(GetParam().keys);
   reelstow::playback_speed_question(s);
   reelstow::end_of_video_question(s);

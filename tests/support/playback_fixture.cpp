@@ -1,5 +1,7 @@
 #include "support/playback_fixture.h"
 
+#include "reelstow/steps.h"
+
 namespace testing_support {
 
 std::string le16(std::uint32_t value) {
@@ -15,6 +17,24 @@ std::string wav_file(const WavSpec& w) {
   std::string body = w.form.substr(4) + le32(w.fmt_size) + fmt + w.chunks_before_data + "data" +
                      le32(w.data_size.value_or(static_cast<std::uint32_t>(w.samples.size()))) + w.samples;
   return w.riff + le32(static_cast<std::uint32_t>(body.size() + 4)) + w.form.substr(0, 4) + body;
+}
+
+void example_with_audio_behind_the_pictures(reelstow::State& s, const std::string& samples) {
+  s.WAV_GEFUNDEN = 1;
+  s.WAV_NAME = "clip.wav";
+  s.ANZAHL_METAZEILEN = 5;
+  WavSpec wav;
+  wav.samples = samples;
+  write_file("clip.wav", wav_file(wav));
+  reelstow::wav_check(s);
+  s.DATEINAME = "film";
+  s.ANZAHL_KLA = 10;
+  s.ANZAHL_PL_EINTRAEGE = 10;
+  s.BILDTYP = "1";
+  reelstow::image_creation(s);
+  s.BILDSTART = 96200;
+  s.VIDEOENDE = 96200;
+  reelstow::audio_space_check(s);
 }
 
 }  // namespace testing_support

@@ -45,4 +45,9 @@ struct WavSpec {
 /// The bytes of a WAV file: RIFF header, fmt chunk, other chunks, data chunk.
 std::string wav_file(const WavSpec& w);
 
+/// The steps of the example image with audio up to the audio space check:
+/// clip.wav of these samples checked, the image film.reu created for ten
+/// pictures of format 1, the pictures ending at 96,200.
+void example_with_audio_behind_the_pictures(reelstow::State& s, const std::string& samples);
+
 }  // namespace testing_support
