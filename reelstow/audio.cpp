@@ -75,31 +75,53 @@ void progress_line(State& s, std::int32_t count) {
   s.console.line_end();
 }
 
+/// The output byte of every sample value: LUP's entries as bytes, taken once
+/// per pass instead of once per sample (the tables hold whole bytes only).
+using ByteTable = std::array<char, 256>;
+
+ByteTable bytes_of(const State& s) {
+  ByteTable bytes{};
+  for (std::size_t value = 0; value < bytes.size(); ++value) bytes[value] = static_cast<char>(common::to_byte(s.LUP[value]));
+  return bytes;
+}
+
+/// How many of the block's samples I = 1 to 10000 pass BLOCK + I + WAVSTART <= the
+/// file's length: the test rises with I, so they are the first ones.
+std::size_t samples_in_file(const State& s, long double wav_file_length) {
+  const long double last = common::floor_of(wav_file_length - s.BLOCK - s.WAVSTART);
+  return static_cast<std::size_t>(std::clamp<long double>(last, 0, kBlockSamples));
+}
+
 /// Maps the block at BLOCK through LUP. A block that the data does not fill
 /// is the last one: its samples behind the end of the file are silence (128).
-void convert_block(State& s, common::BinaryFile& wav, long double wav_file_length) {
-  s.NEWWAVEPART.clear();
+void convert_block(State& s, common::BinaryFile& wav, long double wav_file_length, const ByteTable& bytes) {
   s.WAVE = wav.read_run(static_cast<std::int64_t>(s.WAVSTART) + s.BLOCK, kBlockRead);
   const bool full_block =
       static_cast<long double>(s.BLOCK) + kBlockSamples <= static_cast<long double>(s.WAV_LAENGE) + s.WAVSTART;
-  for (s.I = 1; s.I <= kBlockSamples; s.I += 1) {
-    const auto index = static_cast<std::size_t>(s.I) - 1;
-    const bool in_file = static_cast<long double>(s.BLOCK) + s.I + s.WAVSTART <= wav_file_length;
-    s.SAMPLE = (full_block || in_file) ? static_cast<float>(static_cast<unsigned char>(s.WAVE[index])) : 128.0f;
-    s.NEWWAVEPART += static_cast<char>(common::to_byte(s.LUP[common::to_index(s.SAMPLE, 255)]));
-  }
+  const std::size_t in_file = full_block ? kBlockSamples : samples_in_file(s, wav_file_length);
+  s.NEWWAVEPART.resize(kBlockSamples);
+  // Plain pointers, so the loop need not reload the texts' buffers after every byte it stores.
+  const char* const samples = s.WAVE.data();
+  char* const part = s.NEWWAVEPART.data();
+  for (std::size_t i = 0; i < in_file; ++i) part[i] = bytes[static_cast<unsigned char>(samples[i])];
+  std::fill(part + in_file, part + kBlockSamples, bytes[128]);
+  // The counters end as the sample loop leaves them.
+  s.I = kBlockSamples + 1;
+  s.SAMPLE = in_file < kBlockSamples ? 128 : static_cast<unsigned char>(samples[kBlockSamples - 1]);
   s.NEWWAVE += s.NEWWAVEPART;
 }
 
 void convert_audio_track(State& s) {
   common::BinaryFile wav(s.WAV_NAME);
   const auto wav_file_length = static_cast<long double>(wav.length());
+  const ByteTable bytes = bytes_of(s);
   s.NEWWAVE.clear();
   const float last_block = common::floor_of(static_cast<float>(s.WAV_LAENGE) / kBlockSamples);
+  if (last_block >= 0) s.NEWWAVE.reserve(static_cast<std::size_t>(last_block + 1) * kBlockSamples);
   for (s.J = 0; s.J <= last_block; s.J += 1) {
     s.BLOCK = kBlockSamples * static_cast<std::int32_t>(s.J);
     progress_line(s, s.BLOCK);
-    convert_block(s, wav, wav_file_length);
+    convert_block(s, wav, wav_file_length, bytes);
   }
   wav.close();
   progress_line(s, s.WAV_LAENGE);
