@@ -12,7 +12,8 @@ namespace common {
 namespace {
 
 constexpr std::string_view kListingCommand = "dir /b > dir.txt";
-constexpr std::string_view kDeleteCommand = "del ";
+// The only files a command line removes: Listquill's playlist and the listing.
+constexpr std::string_view kDeleteCommands[] = {"del playlist.txt", "del dir.txt"};
 
 // The names of the working folder that the listing shows: hidden names (those
 // beginning with ".", which also covers "." and "..") are left out, and so is
@@ -48,13 +49,15 @@ std::string folder_listing() {
   return listing;
 }
 
-// Only the fixed lines are known; "del" takes the rest of the line as one
-// exact name, never as a pattern, and removes no folder.
+// Only the fixed lines are known; a "del" line removes exactly its one file
+// (never a folder) and nothing else.
 void run_command(std::string_view line) {
   if (line == kListingCommand) {
     write_listing();
-  } else if (line.starts_with(kDeleteCommand) && line.size() > kDeleteCommand.size()) {
-    delete_file(std::string(line.substr(kDeleteCommand.size())));
+    return;
+  }
+  for (const std::string_view del : kDeleteCommands) {
+    if (line == del) delete_file(std::string(line.substr(line.find(' ') + 1)));
   }
 }
 

@@ -12,8 +12,8 @@ namespace common {
 ///                       except ".", ".." and hidden names, folders included,
 ///                       sorted by byte value, one per line with CR LF,
 ///                       dir.txt itself among them;
-///   "del NAME"          removes the file NAME.
-/// Any other line does nothing. Nothing is reported.
+///   "del playlist.txt", "del dir.txt"  remove that file.
+/// Any other line is refused and does nothing. Nothing is reported.
 void run_command(std::string_view line);
 
 /// The listing text: the names of the working folder in the listing's order,

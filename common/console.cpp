@@ -84,12 +84,14 @@ void Console::refresh() { front_end_.show(window_, true); }
 void Console::end_program() { throw ProgramEnd{}; }
 
 std::string Console::take_key(std::chrono::milliseconds timeout) {
+  ++statements_done_;
   front_end_.wait_for_input(keys_, timeout);
   end_on_close_request();
   return keys_.poll();
 }
 
 void Console::changed() {
+  ++statements_done_;
   front_end_.show(window_, false);
   end_on_close_request();
 }
@@ -100,7 +102,7 @@ void Console::end_on_close_request() const {
 
 bool Console::show_error_dialog(int number) {
   refresh();
-  const std::string text = "Line: " + std::to_string(statement_) + " (in main module)\n" +
+  const std::string text = "Line: " + std::to_string(statements_done_ + 1) + " (in main module)\n" +
                            std::string(error_description(number)) + "\nContinue?";
   return front_end_.error_dialog(window_, number, text);
 }

@@ -70,9 +70,6 @@ class Console {
   /// End program: ends at once (throws ProgramEnd).
   [[noreturn]] void end_program();
 
-  /// The statement counter shown after "Line: " in the error dialog.
-  void count_statement() { ++statement_; }
-
  private:
   /// Shows the change to the front end; a close request ends the program here.
   void changed();
@@ -85,7 +82,9 @@ class Console {
   FrontEnd& front_end_;
   Window window_;
   KeyQueue keys_;
-  std::uint32_t statement_ = 0;
+  /// The console statements done so far; the error dialog names the one
+  /// running now (the next) after "Line: ".
+  std::uint32_t statements_done_ = 0;
   ScopedErrorDialog dialog_;
 };
 

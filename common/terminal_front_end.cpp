@@ -141,7 +141,8 @@ std::optional<bool> TerminalFrontEnd::dialog_answer(Key key, bool& yes_chosen) {
     case 0: break;
     default: return std::nullopt;
   }
-  if (key.scan == scan::kLeft || key.scan == scan::kRight || key.scan == scan::kShiftTab) {
+  if (key.scan == scan::kLeft || key.scan == scan::kRight || key.scan == scan::kUp || key.scan == scan::kDown ||
+      key.scan == scan::kShiftTab) {
     yes_chosen = !yes_chosen;
   }
   return std::nullopt;

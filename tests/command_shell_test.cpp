@@ -46,16 +46,16 @@ TEST(FolderListing, ReadsBackAsOneStringFieldPerName) {
   EXPECT_EQ(names, (std::vector<std::string>{"lead.kla", "2.kla", "dir.txt", "movie.wav"}));
 }
 
-TEST(CommandShell, DelRemovesExactlyThatOneName) {
+TEST(CommandShell, DelRemovesOnlyThePlaylistAndTheListing) {
   TempFolder folder;
   for (const char* name : {"playlist.txt", "dir.txt", "1.kla", "*.kla", "x"}) write_file(name, "");
   ::mkdir("frames", 0755);
+  for (const char* line : {"del *.kla", "del frames", "del missing.txt", "del 1.kla", "del 1.kla & del x"})
+    common::run_command(line);
+  EXPECT_EQ(common::folder_listing(), "*.kla\r\n1.kla\r\ndir.txt\r\nframes\r\nplaylist.txt\r\nx\r\n");
   common::run_command("del playlist.txt");
-  common::run_command("del *.kla");
-  common::run_command("del frames");
-  common::run_command("del missing.txt");
-  common::run_command("del 1.kla & del x");
-  EXPECT_EQ(common::folder_listing(), "1.kla\r\ndir.txt\r\nframes\r\nx\r\n");
+  common::run_command("del dir.txt");
+  EXPECT_EQ(common::folder_listing(), "*.kla\r\n1.kla\r\nframes\r\nx\r\n");
 }
 
 TEST(CommandShell, OtherLinesDoNothing) {

@@ -32,9 +32,14 @@ TEST_F(ConsoleTest, WaitingForAKeyTheScriptLacksEndsTheProgram) {
 }
 
 TEST_F(ConsoleTest, ErrorDialogNamesTheStatementAndTheCondition) {
-  for (int i = 0; i < 123; ++i) console.count_statement();
+  console.set_title("Test");
+  console.print_item("one");
+  console.line_end();
+  console.place_cursor(30, 1);
+  EXPECT_EQ(front_end.last_dialog_text(), "Line: 4 (in main module)\nIllegal function call\nContinue?");
+  console.print_item("two");
   common::raise_error(common::kSubscriptOutOfRange);
-  EXPECT_EQ(front_end.last_dialog_text(), "Line: 123 (in main module)\nSubscript out of range\nContinue?");
+  EXPECT_EQ(front_end.last_dialog_text(), "Line: 6 (in main module)\nSubscript out of range\nContinue?");
 }
 
 TEST_F(ConsoleTest, YesInTheErrorDialogGoesOnAndNoEndsTheProgram) {

@@ -3,9 +3,17 @@
 #include "common/errors.h"
 
 TEST(ErrorDialog, DescribesEachCondition) {
-  EXPECT_EQ(common::error_description(9), "Subscript out of range");
-  EXPECT_EQ(common::error_description(62), "Input past end of file");
-  EXPECT_EQ(common::error_description(75), "Path/File access error");
+  const struct {
+    int number;
+    const char* text;
+  } cases[] = {{5, "Illegal function call"},   {6, "Overflow"},
+               {9, "Subscript out of range"},  {52, "Bad file name or number"},
+               {53, "File not found"},         {54, "Bad file mode"},
+               {55, "File already open"},      {62, "Input past end of file"},
+               {63, "Bad record number"},      {68, "Device unavailable"},
+               {70, "Permission denied"},      {75, "Path/File access error"},
+               {76, "Path not found"}};
+  for (const auto& c : cases) EXPECT_EQ(common::error_description(c.number), c.text) << c.number;
 }
 
 TEST(ErrorDialog, NoEndsTheProgramAndYesGoesOn) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <pty.h>
+#include <sys/ioctl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <termios.h>
@@ -154,7 +155,8 @@ TEST(TerminalFrontEnd, ErrorDialogAnswersFromTheKeysAndShowsTheWindowAgain) {
     std::string keys;
     bool yes;
   } cases[] = {{"y", true}, {"J", true}, {"\r", true}, {"n", false}, {"\x1b", false}, {"\t\r", false},
-               {"\x1b[C\x1b[D\r", true}, {"\x03", false}};
+               {"\x1b[C\x1b[D\r", true}, {"\x1b[B\r", false}, {"\x1b[A\x1b[A\r", true},
+               {"\x1b[Z\r", false}, {"\x03", false}};
   for (const auto& c : cases) {
     PseudoTerminal pty;
     EmulatedTerminal emulated;
@@ -169,6 +171,44 @@ TEST(TerminalFrontEnd, ErrorDialogAnswersFromTheKeysAndShowsTheWindowAgain) {
     EXPECT_EQ(emulated.glyph(12, 40), U'x');
     EXPECT_EQ(emulated.glyph(10, 40), U' ');
   }
+}
+
+/// Gives the pseudo-terminal a new size, as a user dragging the window does,
+/// and notes the resize as the SIGWINCH handler would.
+void resize(const PseudoTerminal& pty, unsigned short rows, unsigned short columns) {
+  winsize size{};
+  size.ws_row = rows;
+  size.ws_col = columns;
+  ASSERT_EQ(ioctl(pty.terminal(), TIOCSWINSZ, &size), 0);
+  common::note_resize_signal();
+}
+
+TEST(TerminalFrontEnd, RedrawsInFullWhenResizedWhileWaiting) {
+  PseudoTerminal pty;
+  TerminalFrontEnd front_end(pty.terminal(), pty.terminal(), true);
+  Window window;
+  window.print_prompt(std::string(80, 'w'));
+  window.place_cursor(25, 1);
+  window.print_prompt("z");
+  front_end.show(window, true);
+  EmulatedTerminal discarded;
+  pty.show_on(discarded);
+  common::KeyQueue queue;
+
+  resize(pty, 20, 60);
+  front_end.wait_for_input(queue, 10ms);
+  EmulatedTerminal small(20, 60);
+  pty.show_on(small);
+  EXPECT_EQ(small.glyph(1, 60), U'w');
+  EXPECT_EQ(small.glyph(20, 1), U'T');  // the hint to enlarge the terminal
+
+  resize(pty, 25, 80);
+  front_end.wait_for_input(queue, 10ms);
+  EmulatedTerminal full;
+  pty.show_on(full);
+  EXPECT_EQ(full.glyph(1, 80), U'w');
+  EXPECT_EQ(full.glyph(25, 1), U'z');
+  EXPECT_EQ(full.glyph(25, 2), U' ');
 }
 
 TEST(TerminalFrontEnd, WaitingAtAKeyPollCostsNoProcessorTime) {
