@@ -7,14 +7,12 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
-#include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <memory>
 #include <string>
 
+#include "bench/bench_support.h"
 #include "common/console.h"
 #include "common/scripted_front_end.h"
 #include "reelstow/state.h"
@@ -32,11 +30,7 @@ std::string picture_name(int number) { return "p" + std::to_string(10000 + numbe
 void write_pictures() {
   std::string picture(kKoalaSize, '\0');
   for (std::size_t i = 0; i < kKoalaSize; ++i) picture[i] = static_cast<char>(i * 7 % 256);
-  for (int p = 0; p < kPictures; ++p) {
-    const int fd = ::open(picture_name(p).c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    if (fd < 0 || ::write(fd, picture.data(), picture.size()) != static_cast<ssize_t>(picture.size())) std::exit(1);
-    ::close(fd);
-  }
+  for (int p = 0; p < kPictures; ++p) bench::write_whole_file(picture_name(p), picture);
 }
 
 /// The floor: every picture file read once, and a 16 MiB file written.
@@ -77,35 +71,21 @@ void image_work() {
   s.image.reset();
 }
 
-/// The time of one work on a fresh output file (the old one is removed first,
-/// untimed, as the output name step does before the image is made).
-double seconds_of(void (*work)(), const char* output) {
-  ::unlink(output);
-  const auto start = std::chrono::steady_clock::now();
-  work();
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
-
 }  // namespace
 
 int main() {
-  const std::filesystem::path previous = std::filesystem::current_path();
-  std::string folder = (std::filesystem::temp_directory_path() / "reelstow-bench-XXXXXX").string();
-  if (::mkdtemp(folder.data()) == nullptr) return 1;
-  std::filesystem::current_path(folder);
-  write_pictures();
-  // Rounds alternate, so both sides meet the same load of the machine; the best of each counts.
-  double floor_seconds = 1e9;
-  double image_seconds = 1e9;
-  for (int round = 0; round < kRounds; ++round) {
-    floor_seconds = std::min(floor_seconds, seconds_of(floor_work, "floor.reu"));
-    image_seconds = std::min(image_seconds, seconds_of(image_work, "bench.reu"));
+  bench::BestTimes times;
+  {
+    bench::BenchFolder folder;
+    write_pictures();
+    // Each side starts on a fresh output file: the old one is removed first,
+    // untimed, as the output name step does before the image is made.
+    times = bench::best_of_rounds(kRounds, {[] { ::unlink("floor.reu"); }, floor_work},
+                                  {[] { ::unlink("bench.reu"); }, image_work});
   }
-  std::filesystem::current_path(previous);
-  std::filesystem::remove_all(folder);
   rusage usage{};
   ::getrusage(RUSAGE_SELF, &usage);
-  std::printf("floor %.3f s, image %.3f s, ratio %.2f (target at most 1.5), peak memory %.1f MiB (target at most 48)\n",
-              floor_seconds, image_seconds, image_seconds / floor_seconds, static_cast<double>(usage.ru_maxrss) / 1024.0);
+  std::printf("%s, peak memory %.1f MiB (target at most 48)\n", bench::ratio_text("image", times, 1.5).c_str(),
+              static_cast<double>(usage.ru_maxrss) / 1024.0);
   return 0;
 }

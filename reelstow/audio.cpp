@@ -5,8 +5,11 @@
 // target's variant file; then the completion names every finished file.
 #include <algorithm>
 #include <array>
+#include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "common/number_text.h"
 #include "common/text_file.h"
@@ -80,31 +83,82 @@ void progress_line(State& s, std::int32_t count) {
   s.console.line_end();
 }
 
+/// The output bytes of the sample values, taken from LUP once per pass (the
+/// tables hold whole bytes only): one per value, and two per pair of values,
+/// so that one lookup converts two samples.
+class SampleBytes {
+ public:
+  explicit SampleBytes(const State& s);
+  /// Converts `count` samples into `out`.
+  void convert(const char* samples, char* out, std::size_t count) const;
+  /// The output byte of one sample value.
+  char operator[](unsigned char value) const { return single_[value]; }
+
+ private:
+  std::array<char, 256> single_{};
+  std::vector<std::uint16_t> pairs_;
+};
+
+/// Two bytes read as one 16-bit number in the machine's own byte order.
+std::uint16_t two_bytes(const char* bytes) {
+  std::uint16_t number = 0;
+  std::memcpy(&number, bytes, sizeof number);
+  return number;
+}
+
+SampleBytes::SampleBytes(const State& s) : pairs_(65536) {
+  for (std::size_t value = 0; value < single_.size(); ++value)
+    single_[value] = static_cast<char>(common::to_byte(s.LUP[value]));
+  for (std::size_t first = 0; first < single_.size(); ++first) {
+    for (std::size_t second = 0; second < single_.size(); ++second) {
+      const std::array<char, 2> in{static_cast<char>(first), static_cast<char>(second)};
+      const std::array<char, 2> out{single_[first], single_[second]};
+      pairs_[two_bytes(in.data())] = two_bytes(out.data());
+    }
+  }
+}
+
+void SampleBytes::convert(const char* samples, char* out, std::size_t count) const {
+  std::size_t i = 0;
+  for (; i + 2 <= count; i += 2) std::memcpy(out + i, &pairs_[two_bytes(samples + i)], 2);
+  if (i < count) out[i] = single_[static_cast<unsigned char>(samples[i])];
+}
+
+/// How many of the block's samples I = 1 to 10000 pass BLOCK + I + WAVSTART <= the
+/// file's length: the test rises with I, so they are the first ones.
+std::size_t samples_in_file(const State& s, long double wav_file_length) {
+  const long double last = common::floor_of(wav_file_length - s.BLOCK - s.WAVSTART);
+  return static_cast<std::size_t>(std::clamp<long double>(last, 0, kBlockSamples));
+}
+
 /// Maps the block at BLOCK through LUP. A block that the data does not fill
 /// is the last one: its samples behind the end of the file are silence (128).
-void convert_block(State& s, common::BinaryFile& wav, long double wav_file_length) {
-  s.NEWWAVEPART.clear();
+void convert_block(State& s, common::BinaryFile& wav, long double wav_file_length, const SampleBytes& bytes) {
   s.WAVE = wav.read_run(static_cast<std::int64_t>(s.WAVSTART) + s.BLOCK, kBlockRead);
   const bool full_block =
       static_cast<long double>(s.BLOCK) + kBlockSamples <= static_cast<long double>(s.WAV_LAENGE) + s.WAVSTART;
-  for (s.I = 1; s.I <= kBlockSamples; s.I += 1) {
-    const auto index = static_cast<std::size_t>(s.I) - 1;
-    const bool in_file = static_cast<long double>(s.BLOCK) + s.I + s.WAVSTART <= wav_file_length;
-    s.SAMPLE = (full_block || in_file) ? static_cast<float>(static_cast<unsigned char>(s.WAVE[index])) : 128.0f;
-    s.NEWWAVEPART += static_cast<char>(common::to_byte(s.LUP[common::to_index(s.SAMPLE, 255)]));
-  }
+  const std::size_t in_file = full_block ? kBlockSamples : samples_in_file(s, wav_file_length);
+  s.NEWWAVEPART.resize(kBlockSamples);
+  char* const part = s.NEWWAVEPART.data();
+  bytes.convert(s.WAVE.data(), part, in_file);
+  std::fill(part + in_file, part + kBlockSamples, bytes[128]);
+  // The counters end as the sample loop leaves them.
+  s.I = kBlockSamples + 1;
+  s.SAMPLE = in_file < kBlockSamples ? 128 : static_cast<unsigned char>(s.WAVE[kBlockSamples - 1]);
   s.NEWWAVE += s.NEWWAVEPART;
 }
 
 void convert_audio_track(State& s) {
   common::BinaryFile wav(s.WAV_NAME);
   const auto wav_file_length = static_cast<long double>(wav.length());
+  const SampleBytes bytes(s);
   s.NEWWAVE.clear();
   const float last_block = common::floor_of(static_cast<float>(s.WAV_LAENGE) / kBlockSamples);
+  if (last_block >= 0) s.NEWWAVE.reserve(static_cast<std::size_t>(last_block + 1) * kBlockSamples);
   for (s.J = 0; s.J <= last_block; s.J += 1) {
     s.BLOCK = kBlockSamples * static_cast<std::int32_t>(s.J);
     progress_line(s, s.BLOCK);
-    convert_block(s, wav, wav_file_length);
+    convert_block(s, wav, wav_file_length, bytes);
   }
   wav.close();
   progress_line(s, s.WAV_LAENGE);
