@@ -329,21 +329,28 @@ bool BinaryFile::check_run(std::int64_t offset) const {
 // Past the end of the file the rest of the run stays zero bytes.
 std::string BinaryFile::read_run(std::int64_t offset, std::size_t length) {
   std::string run(length, '\0');
-  if (!check_run(offset)) return run;
-  std::size_t done = 0;
-  while (done < length) {
-    const ssize_t got = ::pread(fd_, run.data() + done, length - done,
-                                static_cast<off_t>(offset) + static_cast<off_t>(done));
-    if (got < 0 && errno == EINTR) continue;
-    if (got < 0) {
-      raise_error(transfer_error(errno));
-      return run;
-    }
-    if (got == 0) break;
-    done += static_cast<std::size_t>(got);
-  }
-  end_flag_ = done < length;
+  read_run_into(offset, run);
   return run;
+}
+
+void BinaryFile::read_run_into(std::int64_t offset, std::string& run) {
+  const std::size_t length = run.size();
+  std::size_t done = 0;
+  if (check_run(offset)) {
+    while (done < length) {
+      const ssize_t got = ::pread(fd_, run.data() + done, length - done,
+                                  static_cast<off_t>(offset) + static_cast<off_t>(done));
+      if (got < 0 && errno == EINTR) continue;
+      if (got < 0) {
+        raise_error(transfer_error(errno));
+        break;
+      }
+      if (got == 0) break;
+      done += static_cast<std::size_t>(got);
+    }
+    end_flag_ = done < length;
+  }
+  std::fill(run.begin() + static_cast<std::ptrdiff_t>(done), run.end(), '\0');
 }
 
 void BinaryFile::write_run(std::int64_t offset, std::string_view bytes) {

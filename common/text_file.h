@@ -104,6 +104,8 @@ class BinaryFile {
   /// `length` bytes from `offset`; past the end of the file the run is zero
   /// bytes and the end flag is set (no error).
   std::string read_run(std::int64_t offset, std::size_t length);
+  /// The same into `run`, whose size is the length: its storage is reused.
+  void read_run_into(std::int64_t offset, std::string& run);
   /// Writes the bytes at `offset`, extending the file where needed.
   void write_run(std::int64_t offset, std::string_view bytes);
   /// The file's current length in bytes.

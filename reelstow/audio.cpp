@@ -134,7 +134,8 @@ std::size_t samples_in_file(const State& s, long double wav_file_length) {
 /// Maps the block at BLOCK through LUP. A block that the data does not fill
 /// is the last one: its samples behind the end of the file are silence (128).
 void convert_block(State& s, common::BinaryFile& wav, long double wav_file_length, const SampleBytes& bytes) {
-  s.WAVE = wav.read_run(static_cast<std::int64_t>(s.WAVSTART) + s.BLOCK, kBlockRead);
+  s.WAVE.resize(kBlockRead);
+  wav.read_run_into(static_cast<std::int64_t>(s.WAVSTART) + s.BLOCK, s.WAVE);
   const bool full_block =
       static_cast<long double>(s.BLOCK) + kBlockSamples <= static_cast<long double>(s.WAV_LAENGE) + s.WAVSTART;
   const std::size_t in_file = full_block ? kBlockSamples : samples_in_file(s, wav_file_length);
