@@ -211,16 +211,34 @@ TEST(TerminalFrontEnd, RedrawsInFullWhenResizedWhileWaiting) {
   EXPECT_EQ(full.glyph(25, 2), U' ');
 }
 
+/// Processor seconds of this process while `work` runs.
+template <typename Work>
+double processor_seconds(Work work) {
+  const std::clock_t start = std::clock();
+  work();
+  return static_cast<double>(std::clock() - start) / CLOCKS_PER_SEC;
+}
+
 TEST(TerminalFrontEnd, WaitingAtAKeyPollCostsNoProcessorTime) {
   PseudoTerminal pty;
   TerminalFrontEnd front_end(pty.terminal(), pty.terminal(), true);
   common::Console console(front_end);
   console.print_line("Press a key");
-  const std::clock_t cpu_start = std::clock();
-  const auto start = std::chrono::steady_clock::now();
-  while (std::chrono::steady_clock::now() - start < 500ms) EXPECT_EQ(console.key_poll(), "");
-  const double cpu_seconds = static_cast<double>(std::clock() - cpu_start) / CLOCKS_PER_SEC;
-  EXPECT_LT(cpu_seconds, 0.5 * 0.02);
+  const double polling = processor_seconds([&] {
+    const auto start = std::chrono::steady_clock::now();
+    while (std::chrono::steady_clock::now() - start < 1s) EXPECT_EQ(console.key_poll(), "");
+  });
+  EXPECT_LT(polling, 0.02) << "a loop of key polls uses under 2 % of a core";
+
+  std::thread typist([&pty] {
+    std::this_thread::sleep_for(1s);
+    pty.type("k");
+  });
+  std::string key;
+  const double waiting = processor_seconds([&] { key = console.next_key(); });
+  typist.join();
+  EXPECT_EQ(key, "k");
+  EXPECT_LT(waiting, 0.01) << "a question waiting for its key uses under 1 % of a core";
 }
 
 TEST(WorkingFolder, IsTheFolderOfTheLinkThatStartedTheProgram) {
