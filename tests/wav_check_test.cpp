@@ -22,7 +22,7 @@ using testing_support::screen_text;
 using testing_support::le32;
 using testing_support::StepFixture;
 using testing_support::wav_file;
-using testing_support::WavSpec;
+using testing_support::WavLayout;
 using testing_support::write_file;
 
 /// A LIST chunk whose text is `text` (padded to an even length).
@@ -31,10 +31,10 @@ std::string list_chunk(std::string text) {
   return "LIST" + le32(static_cast<std::uint32_t>(text.size())) + text;
 }
 
-WavSpec with(void (*change)(WavSpec&)) {
-  WavSpec spec;
-  change(spec);
-  return spec;
+WavLayout with(void (*change)(WavLayout&)) {
+  WavLayout layout;
+  change(layout);
+  return layout;
 }
 
 /// `file` with the byte at 1-based `position` replaced.
@@ -82,34 +82,34 @@ INSTANTIATE_TEST_SUITE_P(
     Headers, WavCheckAccepts,
     testing::Values(
         Accepted{"Canonical", wav_file({}), 44, 0, 1000, 1024},
-        Accepted{"FmtOf18Bytes", wav_file(with([](WavSpec& w) { w.fmt_size = 18; })), 46, 1, 1000, 1024},
-        Accepted{"ListBeforeData", wav_file(with([](WavSpec& w) { w.chunks_before_data = list_chunk("INFOISFTtool"); })),
+        Accepted{"FmtOf18Bytes", wav_file(with([](WavLayout& w) { w.fmt_size = 18; })), 46, 1, 1000, 1024},
+        Accepted{"ListBeforeData", wav_file(with([](WavLayout& w) { w.chunks_before_data = list_chunk("INFOISFTtool"); })),
                  64, 1, 1000, 1024},
-        Accepted{"CompressedTagUntestedBehindList", wav_file(with([](WavSpec& w) {
+        Accepted{"CompressedTagUntestedBehindList", wav_file(with([](WavLayout& w) {
                    w.format = 3;
                    w.chunks_before_data = list_chunk("INFOISFTtool");
                  })),
                  64, 1, 1000, 1024},
         // "data" in the text of a LIST chunk is the hit; its size field is
         // the real tag, "data" read as a number.
-        Accepted{"DataInsideListText", wav_file(with([](WavSpec& w) { w.chunks_before_data = list_chunk("NOTEdata"); })),
+        Accepted{"DataInsideListText", wav_file(with([](WavLayout& w) { w.chunks_before_data = list_chunk("NOTEdata"); })),
                  56, 1, 0x61746164, 1635017216},
-        Accepted{"FmtOf17BytesSkipsTheFmtSizeTest", wav_file(with([](WavSpec& w) { w.fmt_size = 17; })), 45, 1, 1000,
+        Accepted{"FmtOf17BytesSkipsTheFmtSizeTest", wav_file(with([](WavLayout& w) { w.fmt_size = 17; })), 45, 1, 1000,
                  1024},
-        Accepted{"NoChannels", wav_file(with([](WavSpec& w) { w.channels = 0; })), 44, 0, 1000, 1024},
-        Accepted{"SizeFieldAllOnes", wav_file(with([](WavSpec& w) { w.data_size = 0xFFFFFFFF; })), 44, 0, -1, 0},
-        Accepted{"LengthMultipleOf256", wav_file(with([](WavSpec& w) { w.samples.resize(1024); })), 44, 0, 1024, 1024},
-        Accepted{"NoSamples", wav_file(with([](WavSpec& w) { w.samples.clear(); })), 44, 0, 0, 0},
+        Accepted{"NoChannels", wav_file(with([](WavLayout& w) { w.channels = 0; })), 44, 0, 1000, 1024},
+        Accepted{"SizeFieldAllOnes", wav_file(with([](WavLayout& w) { w.data_size = 0xFFFFFFFF; })), 44, 0, -1, 0},
+        Accepted{"LengthMultipleOf256", wav_file(with([](WavLayout& w) { w.samples.resize(1024); })), 44, 0, 1024, 1024},
+        Accepted{"NoSamples", wav_file(with([](WavLayout& w) { w.samples.clear(); })), 44, 0, 0, 0},
         // Tags at 49,995 and 49,997: the size field lies partly or wholly
         // behind the 50,000 bytes, and its bytes come from the file.
         Accepted{"SizeFieldPartlyBehindTheBytesRead",
-                 wav_file(with([](WavSpec& w) {
+                 wav_file(with([](WavLayout& w) {
                    w.chunks_before_data = list_reaching(49995);
                    w.samples.resize(300);
                  })),
                  50002, 1, 300, 512},
         Accepted{"SizeFieldWhollyBehindTheBytesRead",
-                 wav_file(with([](WavSpec& w) {
+                 wav_file(with([](WavLayout& w) {
                    w.chunks_before_data = list_reaching(49997);
                    w.samples.resize(70000);
                  })),
@@ -145,24 +145,24 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         Refused{"NotRiffWithoutData", "JUNK" + std::string(200, '\0'), kNoData},
         Refused{"Empty", "", kNoData},
-        Refused{"TagCrossingTheEndOfTheBytesRead", wav_file(with([](WavSpec& w) {
+        Refused{"TagCrossingTheEndOfTheBytesRead", wav_file(with([](WavLayout& w) {
                   w.chunks_before_data = list_reaching(49998);
                 })),
                 kNoData},
-        Refused{"NotRiff", wav_file(with([](WavSpec& w) { w.riff = "RIFX"; })), kNotStandard},
-        Refused{"FormTypeInOtherCase", wav_file(with([](WavSpec& w) { w.form = "WAVEFMT "; })), kNotStandard},
+        Refused{"NotRiff", wav_file(with([](WavLayout& w) { w.riff = "RIFX"; })), kNotStandard},
+        Refused{"FormTypeInOtherCase", wav_file(with([](WavLayout& w) { w.form = "WAVEFMT "; })), kNotStandard},
         Refused{"FmtSizeOtherThan16AtTheCanonicalPlace", patched(wav_file({}), 17, 17), kNotStandard},
-        Refused{"Compressed", wav_file(with([](WavSpec& w) { w.format = 3; })),
+        Refused{"Compressed", wav_file(with([](WavLayout& w) { w.format = 3; })),
                 "\nError: wav file is compressed and therefore cannot be processed!"},
-        Refused{"StereoSixteenBits44100Hz", wav_file(with([](WavSpec& w) {
+        Refused{"StereoSixteenBits44100Hz", wav_file(with([](WavLayout& w) {
                   w.channels = 2;
                   w.bits = 16;
                   w.rate = 44100;
                 })),
                 "\nVandorelix supports mono sound only!"},
-        Refused{"Rate11025Hz", wav_file(with([](WavSpec& w) { w.rate = 11025; })),
+        Refused{"Rate11025Hz", wav_file(with([](WavLayout& w) { w.rate = 11025; })),
                 "\nThe wav file must have a sample rate of 11700 Hz!"},
-        Refused{"SixteenBits", wav_file(with([](WavSpec& w) { w.bits = 16; })),
+        Refused{"SixteenBits", wav_file(with([](WavLayout& w) { w.bits = 16; })),
                 "\nOnly wav files with 8 bits/sample are supported!"}),
     [](const testing::TestParamInfo<Refused>& param_info) { return std::string(param_info.param.name); });
 
@@ -196,7 +196,7 @@ TEST_F(WavCheck, LargeFileWithoutDataTagInItsStartIsRefused) {
 
 TEST_F(WavCheck, GermanReasonAndFaultyFileLine) {
   s.SPRACHE = "de";
-  write_file("clip.wav", wav_file(with([](WavSpec& w) { w.channels = 2; })));
+  write_file("clip.wav", wav_file(with([](WavLayout& w) { w.channels = 2; })));
   EXPECT_THROW(reelstow::wav_check(s), reelstow::EndRun);
   expect_screen_starts_with("\nVandorelix unterstuetzt nur Mono-Sound!\n\nFehlerhafte Datei: clip.wav\n");
 }

@@ -10,7 +10,7 @@ std::string le16(std::uint32_t value) {
 
 std::string le32(std::uint32_t value) { return le16(value & 0xFFFF) + le16(value >> 16); }
 
-std::string wav_file(const WavSpec& w) {
+std::string wav_file(const WavLayout& w) {
   std::string fmt = le16(w.format) + le16(w.channels) + le32(w.rate) +
                     le32(w.rate * w.channels * w.bits / 8) + le16(w.channels * w.bits / 8) + le16(w.bits);
   fmt.resize(w.fmt_size, '\0');
@@ -23,7 +23,7 @@ void example_with_audio_behind_the_pictures(reelstow::State& s, const std::strin
   s.WAV_GEFUNDEN = 1;
   s.WAV_NAME = "clip.wav";
   s.ANZAHL_METAZEILEN = 5;
-  WavSpec wav;
+  WavLayout wav;
   wav.samples = samples;
   write_file("clip.wav", wav_file(wav));
   reelstow::wav_check(s);

@@ -29,7 +29,7 @@ std::string le32(std::uint32_t value);
 
 /// The parts of a WAV file that the WAV check looks at; the defaults give a
 /// canonical 44-byte header of 8-bit mono audio at 11700 Hz.
-struct WavSpec {
+struct WavLayout {
   std::string riff = "RIFF";
   std::string form = "WAVEfmt ";
   std::uint32_t fmt_size = 16;
@@ -43,7 +43,7 @@ struct WavSpec {
 };
 
 /// The bytes of a WAV file: RIFF header, fmt chunk, other chunks, data chunk.
-std::string wav_file(const WavSpec& w);
+std::string wav_file(const WavLayout& w);
 
 /// The steps of the example image with audio up to the audio space check:
 /// clip.wav of these samples checked, the image film.reu created for ten
