@@ -76,19 +76,28 @@ bool read_entry(common::TextReader& playlist, float& entry) {
   return !end_of_list.any();
 }
 
+/// PLAYLIST_ZU_LANG: more than 65535 entries stop the run.
+[[noreturn]] void playlist_too_long(State& s, common::TextReader& playlist) {
+  playlist.close();
+  s.console.line_end();
+  stop_run(s, {s.say("Playlist darf nicht mehr als 65535 Eintraege haben!",
+                      "Playlist must not have more than 65535 entrys!")});
+}
+
 /// Reads every entry of playlist.txt; returns the largest (PL_MAX, from 0).
+/// The count is raised and tested before each read, so anything after the
+/// 65535th entry, trailing blanks too, makes the playlist too long.
 float read_playlist(State& s, const std::string& DATEI) {
   float PL_MAX = 0;
   s.ANZAHL_PL_EINTRAEGE = 0;
   common::TextReader playlist(DATEI);
-  float entry = 0;
-  while (read_entry(playlist, entry)) {
+  for (;;) {
     s.ANZAHL_PL_EINTRAEGE += 1;
-    if (s.ANZAHL_PL_EINTRAEGE > kMostPlaylistEntries) {
-      playlist.close();
-      s.console.line_end();
-      stop_run(s, {s.say("Playlist darf nicht mehr als 65535 Eintraege haben!",
-                          "Playlist must not have more than 65535 entrys!")});
+    if (s.ANZAHL_PL_EINTRAEGE > kMostPlaylistEntries) playlist_too_long(s, playlist);
+    float entry = 0;
+    if (!read_entry(playlist, entry)) {
+      s.ANZAHL_PL_EINTRAEGE -= 1;
+      break;
     }
     s.PLAYLIST[static_cast<std::size_t>(s.ANZAHL_PL_EINTRAEGE)] = entry;
     PL_MAX = std::max(PL_MAX, entry);

@@ -1,11 +1,13 @@
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
 
-#include "common/errors.h"
 #include "common/number_text.h"
-#include "common/text_file.h"
 #include "reelstow/dialogue.h"
 #include "reelstow/reu_image.h"
 #include "reelstow/steps.h"
@@ -35,22 +37,23 @@ const PictureFormat& format_of(const State& s) {
   return kFormats[static_cast<std::size_t>(common::text_number(s.BILDTYP)) - 1];
 }
 
-/// Appends the kept colour memory cells in row order, two to a byte: the
-/// first half in the low nibbles, the second half in the high nibbles. A
-/// C64's colour memory holds 4 bits per cell, so only the low nibble of each
-/// byte counts.
+/// Appends the kept colour memory cells, taken in row order, two to a byte:
+/// the first half in the low nibbles, the second half in the high nibbles.
+/// A C64's colour memory holds 4 bits per cell, so only the low nibble of
+/// each byte counts.
 void append_packed_colours(std::string_view BILDDATEN_ROH, const PictureFormat& f, std::string& out) {
-  std::string cells;
-  for (int row = f.first_row; row < f.first_row + f.rows; ++row)
-    cells += BILDDATEN_ROH.substr(kColourMemory + 40 * static_cast<std::size_t>(row), static_cast<std::size_t>(f.columns));
-  const std::size_t half = cells.size() / 2;
-  const std::size_t at = out.size();
-  out.resize(at + half);
-  for (std::size_t i = 0; i < half; ++i) {
-    const int low = static_cast<unsigned char>(cells[i]) & 15;
-    const int high = static_cast<unsigned char>(cells[i + half]) & 15;
-    out[at + i] = static_cast<char>(low + 16 * high);
-  }
+  const auto columns = static_cast<std::size_t>(f.columns);
+  const auto first = static_cast<std::size_t>(f.first_row);
+  std::array<unsigned char, 1024> cells{};
+  for (std::size_t row = 0; row < static_cast<std::size_t>(f.rows); ++row)
+    std::copy_n(BILDDATEN_ROH.data() + kColourMemory + 40 * (first + row), columns, cells.data() + columns * row);
+  const std::size_t half = static_cast<std::size_t>(f.rows) * columns / 2;
+  // Always 512 bytes are packed, a fixed count the compiler turns into vector
+  // steps; only the first `half` of them belong to the picture.
+  std::array<char, 512> packed;
+  for (std::size_t i = 0; i < packed.size(); ++i)
+    packed[i] = static_cast<char>((cells[i] & 15) | (cells[i + half] & 15) << 4);
+  out.append(packed.data(), half);
 }
 
 /// Appends the cut picture: bitmap part, screen part and packed colour part of the kept area.
@@ -58,21 +61,25 @@ void append_cut_picture(std::string_view BILDDATEN_ROH, const PictureFormat& f, 
   const auto columns = static_cast<std::size_t>(f.columns);
   const auto first = static_cast<std::size_t>(f.first_row);
   const auto last = first + static_cast<std::size_t>(f.rows);
-  for (std::size_t row = first; row < last; ++row) out += BILDDATEN_ROH.substr(320 * row, 8 * columns);
-  for (std::size_t row = first; row < last; ++row) out += BILDDATEN_ROH.substr(kScreenMemory + 40 * row, columns);
+  for (std::size_t row = first; row < last; ++row) out.append(BILDDATEN_ROH.data() + 320 * row, 8 * columns);
+  for (std::size_t row = first; row < last; ++row) out.append(BILDDATEN_ROH.data() + kScreenMemory + 40 * row, columns);
   append_packed_colours(BILDDATEN_ROH, f, out);
 }
 
-/// Reads the Koala picture into BILD. False for a damaged picture: missing
-/// (no file is made for it), unreadable, or not exactly 10003 bytes long.
+/// Reads the Koala picture into BILD. False for a damaged picture: missing,
+/// unreadable, not a plain file, or not exactly 10003 bytes long. The file is
+/// opened for reading only, so no file is made for a missing name, and
+/// without waiting, so a pipe of that name cannot hold the run up. One byte
+/// more than a picture is asked for: a file that gives exactly 10003 bytes
+/// has ended there, which spares a separate look at its length.
 bool read_picture(State& s, const std::string& name) {
-  if (!common::file_exists(name)) return false;
-  common::CaughtErrors unreadable;
-  common::BinaryFile picture(name);
-  s.BILD = picture.read_run(0, kKoalaSize);
-  const bool whole = picture.length() == static_cast<std::int64_t>(kKoalaSize);
-  picture.close();
-  return whole && !unreadable.any();
+  const int fd = ::open(name.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) return false;
+  s.BILD.resize(kKoalaSize + 1);
+  const ssize_t got = ::pread(fd, s.BILD.data(), kKoalaSize + 1, 0);
+  ::close(fd);
+  s.BILD.resize(kKoalaSize);
+  return got == static_cast<ssize_t>(kKoalaSize);
 }
 
 /// The 512 rule: a picture that would end in another 512 KiB block than the
@@ -87,6 +94,9 @@ std::int32_t after_512_rule(std::int32_t BILDSTART, std::int32_t bytes) {
 /// about one block at a time, since a few large writes cost far less than
 /// one small write per picture.
 struct PendingPictures {
+  /// The picture format and its BILDBYTES, fixed for the whole transfer.
+  const PictureFormat& format;
+  std::int32_t picture_bytes;
   std::int64_t start = 0;
   std::string bytes;
 };
@@ -101,11 +111,10 @@ void store_picture(State& s, std::size_t KLA_NR, PendingPictures& pending) {
   const std::string HINTERGRUNDFARBE = s.BILD.substr(kKoalaSize - 1, 1);
   if (pending.bytes.empty()) pending.start = s.BILDSTART;
   pending.bytes.resize(static_cast<std::size_t>(s.BILDSTART - pending.start));
-  append_cut_picture(std::string_view(s.BILD).substr(2, 10000), format_of(s), pending.bytes);
+  append_cut_picture(std::string_view(s.BILD).substr(2, 10000), pending.format, pending.bytes);
   if (pending.bytes.size() >= static_cast<std::size_t>(kBlockSize)) write_pending(s, pending);
   s.KLA_ADR[KLA_NR] = address_bytes(s.BILDSTART) + HINTERGRUNDFARBE;
-  const auto bytes = static_cast<std::int32_t>(common::round_whole(s.BILDBYTES));
-  s.BILDSTART = after_512_rule(s.BILDSTART + bytes, bytes);
+  s.BILDSTART = after_512_rule(s.BILDSTART + pending.picture_bytes, pending.picture_bytes);
 }
 
 void print_damaged(State& s, const std::string& name) {
@@ -152,7 +161,7 @@ void picture_transfer(State& s) {
   s.console.print_line(s.say("Bilder werden in die reu-Datei geschrieben. Bitte warten.",
                              "Images are beeing transfered to the reu file. Please wait."));
   float ANZAHL_BILDER = 0;
-  PendingPictures pending;
+  PendingPictures pending{format_of(s), static_cast<std::int32_t>(common::round_whole(s.BILDBYTES)), 0, {}};
   pending.bytes.reserve(static_cast<std::size_t>(kBlockSize) + kKoalaSize);
   s.ZEILE = static_cast<float>(s.console.cursor_row());
   for (float KLA_NR = 1; KLA_NR <= s.ANZAHL_KLA; KLA_NR += 1) {

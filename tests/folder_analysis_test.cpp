@@ -130,6 +130,8 @@ TEST(PlaylistReading, LimitsAndStops) {
       {"65536 entries", playlist_lines(65536), false, "Playlist must not have more than 65535 entrys!"},
       {"65535 entries and an empty line", playlist_lines(65535) + "\r\n", false,
        "Playlist must not have more than 65535 entrys!"},
+      {"65535 entries and trailing blanks", playlist_lines(65535) + "   ", false,
+       "Playlist must not have more than 65535 entrys!"},
       {"trailing blanks end the list", " 1 \r\n 2 \r\n   ", true, " 2 playlist entries found."},
       {"largest entry is the highest picture number", " 2 \r\n 0 \r\n", true, " 2 playlist entries found."},
       {"entry equal to the number of pictures", " 3 \r\n 0 \r\n", false, "Video file cannot be created."},

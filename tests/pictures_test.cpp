@@ -17,12 +17,14 @@ namespace {
 
 /// A picture whose bytes tell their origin: bitmap and screen memory byte x
 /// of the picture data is (31x + x / 256) mod 256, so no two nearby bytes
-/// agree; colour memory cell k holds k mod 16 in its low nibble and noise in
-/// its high nibble, which the C64 does not have.
+/// agree; colour memory cell k (row k / 40, column k mod 40) holds
+/// 3 row + column mod 16 in its low nibble, so cells a few rows or columns
+/// apart differ, and noise in its high nibble, which the C64 does not have.
 std::string origin_picture() {
   std::string bytes(10003, '\0');
   for (int x = 0; x < 9000; ++x) bytes[2 + x] = static_cast<char>((31 * x + x / 256) % 256);
-  for (int k = 0; k < 1000; ++k) bytes[9002 + k] = static_cast<char>(k % 16 + 16 * ((7 * k) % 16));
+  for (int k = 0; k < 1000; ++k)
+    bytes[9002 + k] = static_cast<char>((3 * (k / 40) + k % 40) % 16 + 16 * ((7 * k) % 16));
   bytes[10002] = 9;
   return bytes;
 }
