@@ -372,6 +372,19 @@ std::int64_t BinaryFile::length() const {
 
 // ---------------------------------------------------------------- file operations
 
+bool read_file_of_length(const std::string& name, std::string& bytes) {
+  const int fd = ::open(name.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) return false;
+  // One byte more than wanted is asked for: a read that gives exactly the
+  // length has met the end of the file, which spares a look at its length.
+  const std::size_t length = bytes.size();
+  bytes.resize(length + 1);
+  const ssize_t got = ::pread(fd, bytes.data(), length + 1, 0);
+  ::close(fd);
+  bytes.resize(length);
+  return got == static_cast<ssize_t>(length);
+}
+
 bool file_exists(const std::string& name) {
   struct stat info {};
   return ::stat(name.c_str(), &info) == 0 && S_ISREG(info.st_mode);

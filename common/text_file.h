@@ -121,6 +121,12 @@ class BinaryFile {
   bool end_flag_ = false;
 };
 
+/// Reads the whole file into `bytes`, whose size is the length it must have.
+/// False, and nothing reported, when the file is missing, cannot be read, is
+/// no plain file or is of another length. It is opened for reading only (no
+/// file is made for a missing name) and without waiting (a pipe of that name
+/// cannot hold the program up).
+bool read_file_of_length(const std::string& name, std::string& bytes);
 /// Existence test: true for a file, false for a missing name or a folder.
 bool file_exists(const std::string& name);
 /// Removes the file; a missing file or a failure is not reported.

@@ -1,6 +1,3 @@
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <array>
 #include <cstdint>
@@ -8,6 +5,7 @@
 #include <string_view>
 
 #include "common/number_text.h"
+#include "common/text_file.h"
 #include "reelstow/dialogue.h"
 #include "reelstow/reu_image.h"
 #include "reelstow/steps.h"
@@ -67,19 +65,11 @@ void append_cut_picture(std::string_view BILDDATEN_ROH, const PictureFormat& f, 
 }
 
 /// Reads the Koala picture into BILD. False for a damaged picture: missing,
-/// unreadable, not a plain file, or not exactly 10003 bytes long. The file is
-/// opened for reading only, so no file is made for a missing name, and
-/// without waiting, so a pipe of that name cannot hold the run up. One byte
-/// more than a picture is asked for: a file that gives exactly 10003 bytes
-/// has ended there, which spares a separate look at its length.
+/// unreadable, not a plain file, or not exactly 10003 bytes long; no file is
+/// made for a missing name.
 bool read_picture(State& s, const std::string& name) {
-  const int fd = ::open(name.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-  if (fd < 0) return false;
-  s.BILD.resize(kKoalaSize + 1);
-  const ssize_t got = ::pread(fd, s.BILD.data(), kKoalaSize + 1, 0);
-  ::close(fd);
   s.BILD.resize(kKoalaSize);
-  return got == static_cast<ssize_t>(kKoalaSize);
+  return common::read_file_of_length(name, s.BILD);
 }
 
 /// The 512 rule: a picture that would end in another 512 KiB block than the

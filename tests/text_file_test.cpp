@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -303,6 +304,28 @@ TEST(BinaryFileRuns, RefusedAccessFallsBackToReadingOnlyThenWritingOnly) {
   EXPECT_EQ(errors.numbers, (std::vector<int>{75, 75, 70, 70}));
   ::chmod("drop.bin", 0644);
   EXPECT_EQ(read_file("movie.wav") + read_file("drop.bin"), "RIFFdROP");
+}
+
+TEST(FileOperations, ReadsAWholeFileOnlyWhenItHasTheLengthAsked) {
+  TempFolder folder;
+  write_file("exact", "12345");
+  write_file("short", "1234");
+  write_file("long", "123456");
+  std::filesystem::create_directory("folder");
+  struct Case {
+    const char* name;
+    bool read;
+  };
+  for (const Case& c : {Case{"exact", true}, Case{"short", false}, Case{"long", false}, Case{"folder", false},
+                        Case{"missing", false}}) {
+    ErrorLog errors;
+    std::string bytes(5, 'x');
+    EXPECT_EQ(common::read_file_of_length(c.name, bytes), c.read) << c.name;
+    EXPECT_EQ(bytes.size(), 5u) << c.name;
+    if (c.read) EXPECT_EQ(bytes, "12345");
+    EXPECT_TRUE(errors.numbers.empty()) << c.name;
+  }
+  EXPECT_FALSE(std::filesystem::exists("missing")) << "no file is made for a missing name";
 }
 
 TEST(FileOperations, ExistenceTestCountsFilesOnly) {
