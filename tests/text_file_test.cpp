@@ -322,7 +322,9 @@ TEST(FileOperations, ReadsAWholeFileOnlyWhenItHasTheLengthAsked) {
     std::string bytes(5, 'x');
     EXPECT_EQ(common::read_file_of_length(c.name, bytes), c.read) << c.name;
     EXPECT_EQ(bytes.size(), 5u) << c.name;
-    if (c.read) EXPECT_EQ(bytes, "12345");
+    if (c.read) {
+      EXPECT_EQ(bytes, "12345");
+    }
     EXPECT_TRUE(errors.numbers.empty()) << c.name;
   }
   EXPECT_FALSE(std::filesystem::exists("missing")) << "no file is made for a missing name";
