@@ -38,7 +38,11 @@ bool fits_fixed_form(const SevenDigits& rounded) {
 // A value below 1 has no "0" before the point.
 std::string fixed_form(const SevenDigits& rounded) {
   const std::string& digits = rounded.digits;
-  if (rounded.exponent < 0) return "." + std::string(static_cast<std::size_t>(-rounded.exponent - 1), '0') + digits;
+  if (rounded.exponent < 0) {
+    std::string text(1, '.');
+    text.append(static_cast<std::size_t>(-rounded.exponent - 1), '0');
+    return text.append(digits);
+  }
   const auto whole_digits = static_cast<std::size_t>(rounded.exponent + 1);
   if (digits.size() <= whole_digits) return digits + std::string(whole_digits - digits.size(), '0');
   return digits.substr(0, whole_digits) + "." + digits.substr(whole_digits);
@@ -46,7 +50,7 @@ std::string fixed_form(const SevenDigits& rounded) {
 
 std::string exponent_form(const SevenDigits& rounded) {
   std::string text = rounded.digits.substr(0, 1);
-  if (rounded.digits.size() > 1) text += "." + rounded.digits.substr(1);
+  if (rounded.digits.size() > 1) text.append(1, '.').append(rounded.digits, 1);
   char exponent[16];
   std::snprintf(exponent, sizeof exponent, "E%c%02d", rounded.exponent < 0 ? '-' : '+', std::abs(rounded.exponent));
   return text + exponent;
@@ -296,7 +300,8 @@ std::string number_text(float value) {
 
 std::string number_text(std::int64_t value) {
   const auto magnitude = value < 0 ? 0 - static_cast<std::uint64_t>(value) : static_cast<std::uint64_t>(value);
-  return (value < 0 ? "-" : " ") + std::to_string(magnitude);
+  std::string text(1, value < 0 ? '-' : ' ');
+  return text.append(std::to_string(magnitude));
 }
 
 std::string number_item(float value) { return number_text(value) + " "; }
