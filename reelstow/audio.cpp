@@ -204,12 +204,6 @@ void completion_message(State& s) {
   s.console.print_line(s.say("mit Vandorelix v06 oder hoeher abgespielt werden.", "by Vandorelix v06 or above."));
 }
 
-void copy_failed_message(State& s, const std::string& name) {
-  s.console.line_end();
-  print_items(s, {s.say("Fehler: Die Datei ", "Error: The file "), name,
-                  s.say(" konnte nicht geschrieben werden.", " could not be written.")});
-}
-
 /// Closes the plain image and reports the finished file; for several audio
 /// targets copies it to the pass's variant file first. Returns true when
 /// another pass follows (the plain image is then open again).
@@ -222,7 +216,7 @@ bool finish_file(State& s) {
     copied = common::copy_file(plain_image_name(s), variant);
     if (!copied) {
       common::delete_file(variant);
-      copy_failed_message(s, variant);
+      print_not_written(s, variant);
     }
   } else {
     s.DATEISUFFIX.clear();

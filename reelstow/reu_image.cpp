@@ -6,6 +6,15 @@
 #include "reelstow/steps.h"
 
 namespace reelstow {
+
+void print_not_written(State& s, const std::string& name) {
+  s.console.line_end();
+  s.console.print_item(s.say("Die Datei ", "The file "));
+  s.console.print_item(name);
+  s.console.print_item(s.say(" konnte nicht geschrieben werden.", " could not be written."));
+  s.console.line_end();
+}
+
 namespace {
 
 /// A one-byte field: the expression rounded to a whole number.
@@ -19,11 +28,7 @@ char byte_of(long double value) { return static_cast<char>(common::to_byte(value
   } else {
     s.image.reset();
   }
-  s.console.line_end();
-  s.console.print_item(s.say("Die Datei ", "The file "));
-  s.console.print_item(s.DATEINAME + ".reu");
-  s.console.print_item(s.say(" konnte nicht geschrieben werden.", " could not be written."));
-  s.console.line_end();
+  print_not_written(s, s.DATEINAME + ".reu");
   s.console.print_line(s.say("Konvertierung wurde abgebrochen.", "Conversion has been canceled."));
   throw EndRun{};
 }

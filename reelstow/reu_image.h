@@ -16,6 +16,9 @@ inline constexpr std::int64_t kImageSize = 16'777'216;
 /// A 24-bit value as its three bytes, high byte first (S1, S2, S3).
 std::string address_bytes(long double value);
 
+/// An empty line, then "The file NAME could not be written." (or German).
+void print_not_written(State& s, const std::string& name);
+
 /// Writes the bytes into the open image at the image address. When the write
 /// fails (disk full, for example) the run stops: a message, the image deleted, ENDE.
 void write_to_image(State& s, std::int64_t address, std::string_view bytes);

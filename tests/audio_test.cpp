@@ -218,7 +218,7 @@ TEST_F(AudioStep, UnwritableVariantFileIsReportedAndTheOtherFilesStay) {
   EXPECT_EQ(read_file("film_8580.reu/keep"), "x");
   EXPECT_FALSE(exists("film.reu")) << "the last variant file was made";
   const std::string screen = screen_text(console.window());
-  EXPECT_NE(screen.find("\nError: The file film_8580.reu could not be written.\n"), std::string::npos) << screen;
+  EXPECT_NE(screen.find("\nThe file film_8580.reu could not be written.\n"), std::string::npos) << screen;
   EXPECT_EQ(screen.find("The file film_8580.reu can now"), std::string::npos) << screen;
   for (const char* name : {"film_6581.reu", "film_FPGA_UA.reu"})
     EXPECT_NE(screen.find(std::string("The file ") + name + " can now be played\nby Vandorelix v06 or above."),
@@ -238,7 +238,7 @@ TEST_F(AudioStep, FailedLastCopyKeepsThePlainImageAndNamesIt) {
   EXPECT_EQ(track(plain, 3000), converted(reelstow::TABELLE_8580, 3000)) << "the last pass's track";
   EXPECT_EQ(static_cast<unsigned char>(plain[87]), 32 + 9);
   const std::string screen = screen_text(console.window());
-  EXPECT_NE(screen.find("\nFehler: Die Datei film_8580.reu konnte nicht geschrieben werden.\n\n"
+  EXPECT_NE(screen.find("\nDie Datei film_8580.reu konnte nicht geschrieben werden.\n\n"
                         "Die Datei film.reu kann nun mit\nmit Vandorelix v06 oder hoeher abgespielt werden."),
             std::string::npos)
       << screen;
