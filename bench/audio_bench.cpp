@@ -13,6 +13,7 @@
 #include <string>
 
 #include "bench/bench_support.h"
+#include "support/temp_folder.h"
 #include "common/console.h"
 #include "common/scripted_front_end.h"
 #include "reelstow/reu_image.h"
@@ -34,10 +35,10 @@ void write_files() {
   std::string wav(static_cast<std::size_t>(kWavStart), 'h');
   wav.reserve(wav.size() + static_cast<std::size_t>(kTrackLength));
   for (std::int32_t i = 0; i < kTrackLength; ++i) wav += static_cast<char>((i * 7 + 3) % 256);
-  bench::write_whole_file("bench.wav", wav);
+  testing_support::write_file("bench.wav", wav);
   const std::string image(static_cast<std::size_t>(reelstow::kImageSize), '\0');
-  bench::write_whole_file("bench.reu", image);
-  bench::write_whole_file("floor.reu", image);
+  testing_support::write_file("bench.reu", image);
+  testing_support::write_file("floor.reu", image);
 }
 
 /// The floor: the WAV file read whole, and the track's length written at its address.
@@ -78,7 +79,7 @@ struct AudioPass {
 int main() {
   bench::BestTimes times;
   {
-    bench::BenchFolder folder;
+    testing_support::TempFolder folder;
     write_files();
     std::unique_ptr<AudioPass> pass;
     times = bench::best_of_rounds(kRounds, {[] {}, floor_work},

@@ -1,13 +1,8 @@
 #include "bench/bench_support.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <cstdlib>
-#include <filesystem>
 
 namespace bench {
 namespace {
@@ -20,23 +15,6 @@ double seconds_of(const Timed& side) {
 }
 
 }  // namespace
-
-BenchFolder::BenchFolder() : previous_(std::filesystem::current_path().string()) {
-  folder_ = (std::filesystem::temp_directory_path() / "reelstow-bench-XXXXXX").string();
-  if (::mkdtemp(folder_.data()) == nullptr) std::exit(1);
-  std::filesystem::current_path(folder_);
-}
-
-BenchFolder::~BenchFolder() {
-  std::filesystem::current_path(previous_);
-  std::filesystem::remove_all(folder_);
-}
-
-void write_whole_file(const std::string& name, std::string_view bytes) {
-  const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  if (fd < 0 || ::write(fd, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size())) std::exit(1);
-  ::close(fd);
-}
 
 BestTimes best_of_rounds(int rounds, const Timed& floor, const Timed& work) {
   BestTimes best;

@@ -1,5 +1,6 @@
-// What the benchmarks share: a temporary working folder, files written whole,
-// and the alternating rounds that time a work against its floor.
+// What the benchmarks share: the alternating rounds that time a work against
+// its floor. (The temporary working folder and file writing are the tests'
+// own, tests/support/temp_folder.h.)
 #pragma once
 
 #include <functional>
@@ -7,23 +8,6 @@
 #include <string_view>
 
 namespace bench {
-
-/// A fresh temporary folder made the working folder; on leaving, the old
-/// working folder comes back and the temporary one is removed.
-class BenchFolder {
- public:
-  BenchFolder();
-  ~BenchFolder();
-  BenchFolder(const BenchFolder&) = delete;
-  BenchFolder& operator=(const BenchFolder&) = delete;
-
- private:
-  std::string previous_;
-  std::string folder_;
-};
-
-/// Writes the bytes as the whole file; ends the benchmark when that fails.
-void write_whole_file(const std::string& name, std::string_view bytes);
 
 /// One timed side of a benchmark: an untimed preparation, then the timed run.
 struct Timed {

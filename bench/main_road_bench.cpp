@@ -13,6 +13,7 @@
 #include <string>
 
 #include "bench/bench_support.h"
+#include "support/temp_folder.h"
 #include "common/console.h"
 #include "common/scripted_front_end.h"
 #include "reelstow/state.h"
@@ -30,7 +31,7 @@ std::string picture_name(int number) { return "p" + std::to_string(10000 + numbe
 void write_pictures() {
   std::string picture(kKoalaSize, '\0');
   for (std::size_t i = 0; i < kKoalaSize; ++i) picture[i] = static_cast<char>(i * 7 % 256);
-  for (int p = 0; p < kPictures; ++p) bench::write_whole_file(picture_name(p), picture);
+  for (int p = 0; p < kPictures; ++p) testing_support::write_file(picture_name(p), picture);
 }
 
 /// The floor: every picture file read once, and a 16 MiB file written.
@@ -76,7 +77,7 @@ void image_work() {
 int main() {
   bench::BestTimes times;
   {
-    bench::BenchFolder folder;
+    testing_support::TempFolder folder;
     write_pictures();
     // Each side starts on a fresh output file: the old one is removed first,
     // untimed, as the output name step does before the image is made.
