@@ -15,6 +15,7 @@
 #include "common/number_text.h"
 #include "common/text_file.h"
 #include "reelstow/dialogue.h"
+#include "reelstow/reu_image.h"
 #include "reelstow/steps.h"
 
 namespace reelstow {
@@ -43,7 +44,7 @@ std::string table_entry(long double v) {
 
 void write_into_chapter_area(State& s, std::size_t offset, const std::string& bytes) {
   const std::size_t address = common::to_index(s.KAPITELSTART, kLastChapterAreaAddress);
-  s.image->write_run(static_cast<std::int64_t>(address + offset), bytes);
+  write_to_image(s, static_cast<std::int64_t>(address + offset), bytes);
 }
 
 /// Prints the German or the English lines, by SPRACHE.

@@ -12,6 +12,7 @@
 #include "common/number_text.h"
 #include "common/text_file.h"
 #include "reelstow/dialogue.h"
+#include "reelstow/reu_image.h"
 #include "reelstow/screen_codes.h"
 #include "reelstow/steps.h"
 
@@ -270,7 +271,7 @@ void info_screen(State& s) {
     compose_typed(s);
   }
   closing_rows(s);
-  s.image->write_run(s.INFOSCREENSTART, s.INFOSCREEN);
+  write_to_image(s, s.INFOSCREENSTART, s.INFOSCREEN);
 }
 
 }  // namespace reelstow
