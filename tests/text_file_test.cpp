@@ -284,7 +284,6 @@ TEST(BinaryFileRuns, FailedOpenLeavesAClosedFile) {
 }
 
 TEST(BinaryFileRuns, RefusedAccessFallsBackToReadingOnlyThenWritingOnly) {
-  if (::geteuid() == 0) GTEST_SKIP() << "the superuser may read and write every file";
   TempFolder folder;
   ErrorLog errors;
   write_file("movie.wav", "RIFF");
@@ -293,14 +292,17 @@ TEST(BinaryFileRuns, RefusedAccessFallsBackToReadingOnlyThenWritingOnly) {
   ::chmod("movie.wav", 0444);
   ::chmod("drop.bin", 0222);
   ::chmod("locked.bin", 0);
-  common::BinaryFile read_only("movie.wav");
-  EXPECT_EQ(read_only.read_run(0, 4), "RIFF");
-  read_only.write_run(0, "xxxx");
-  common::BinaryFile write_only("drop.bin");
-  write_only.write_run(0, "d");
-  EXPECT_EQ(write_only.read_run(0, 1), "\0"s);
-  EXPECT_FALSE(common::BinaryFile("locked.bin").is_open());
-  EXPECT_FALSE(common::TextReader("locked.bin").is_open());
+  {
+    testing_support::OrdinaryUser user(folder);
+    common::BinaryFile read_only("movie.wav");
+    EXPECT_EQ(read_only.read_run(0, 4), "RIFF");
+    read_only.write_run(0, "xxxx");
+    common::BinaryFile write_only("drop.bin");
+    write_only.write_run(0, "d");
+    EXPECT_EQ(write_only.read_run(0, 1), "\0"s);
+    EXPECT_FALSE(common::BinaryFile("locked.bin").is_open());
+    EXPECT_FALSE(common::TextReader("locked.bin").is_open());
+  }
   EXPECT_EQ(errors.numbers, (std::vector<int>{75, 75, 70, 70}));
   ::chmod("drop.bin", 0644);
   EXPECT_EQ(read_file("movie.wav") + read_file("drop.bin"), "RIFFdROP");

@@ -216,10 +216,12 @@ TEST_F(WavCheck, FolderOfTheWavNameIsReportedAsUnreadable) {
 }
 
 TEST_F(WavCheck, FileWithoutReadPermissionIsReportedAsUnreadable) {
-  if (geteuid() == 0) GTEST_SKIP() << "the superuser reads every file";
   write_file("clip.wav", wav_file({}));
   chmod("clip.wav", 0);
-  EXPECT_THROW(reelstow::wav_check(s), reelstow::EndRun);
+  {
+    testing_support::OrdinaryUser user(f.folder);
+    EXPECT_THROW(reelstow::wav_check(s), reelstow::EndRun);
+  }
   expect_screen_starts_with(kUnreadable);
   EXPECT_TRUE(f.front_end.errors_shown().empty());
 }

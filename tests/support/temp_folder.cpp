@@ -1,5 +1,6 @@
 #include "support/temp_folder.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -21,6 +22,18 @@ TempFolder::~TempFolder() {
   std::error_code ignored;
   std::filesystem::current_path(previous_, ignored);
   std::filesystem::remove_all(path_, ignored);
+}
+
+OrdinaryUser::OrdinaryUser(const TempFolder& folder) {
+  if (::geteuid() != 0) return;
+  constexpr uid_t kNobody = 65534;
+  ::chmod(folder.path().c_str(), 0777);
+  switched_ = ::seteuid(kNobody) == 0;
+  if (!switched_) throw std::runtime_error("cannot take the user id of nobody");
+}
+
+OrdinaryUser::~OrdinaryUser() {
+  if (switched_ && ::seteuid(0) != 0) std::abort();
 }
 
 void write_file(const std::string& name, std::string_view bytes) {

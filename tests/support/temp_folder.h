@@ -27,6 +27,21 @@ class TempFolder {
   std::string previous_;
 };
 
+/// While it lives, file permissions hold as for an ordinary user: a test run
+/// by the superuser (who may read and write every file) takes the effective
+/// user id of "nobody" and opens the temporary folder to it; otherwise
+/// nothing changes.
+class OrdinaryUser {
+ public:
+  explicit OrdinaryUser(const TempFolder& folder);
+  ~OrdinaryUser();
+  OrdinaryUser(const OrdinaryUser&) = delete;
+  OrdinaryUser& operator=(const OrdinaryUser&) = delete;
+
+ private:
+  bool switched_ = false;
+};
+
 /// Writes `bytes` to the file `name` (replacing it).
 void write_file(const std::string& name, std::string_view bytes);
 /// The whole content of the file `name`; empty when it cannot be read.
