@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "common/errors.h"
+#include "common/file_faults.h"
 #include "common/number_text.h"
 
 namespace common {
@@ -30,6 +31,29 @@ std::string folder_of(const std::string& name) {
   return slash == 0 ? "/" : name.substr(0, slash);
 }
 
+// The system calls under every file operation. The test seam can fail each
+// of them as the system fails it: a refused open, a failed read, a write to
+// a full disk. True when it fails this one; errno then holds `error`.
+bool seam_fails(int error) {
+  if (!file_operation_fails()) return false;
+  errno = error;
+  return true;
+}
+
+int open_file(const std::string& name, int flags) {
+  return seam_fails(EACCES) ? -1 : ::open(name.c_str(), flags | O_CLOEXEC, 0666);
+}
+
+ssize_t read_some(int fd, char* data, std::size_t length) { return seam_fails(EIO) ? -1 : ::read(fd, data, length); }
+
+ssize_t read_some_at(int fd, char* data, std::size_t length, std::int64_t offset) {
+  return seam_fails(EIO) ? -1 : ::pread(fd, data, length, static_cast<off_t>(offset));
+}
+
+ssize_t write_some_at(int fd, const char* data, std::size_t length, std::int64_t offset) {
+  return seam_fails(ENOSPC) ? -1 : ::pwrite(fd, data, length, static_cast<off_t>(offset));
+}
+
 bool is_refusal(int error) { return error == EACCES || error == EPERM || error == EROFS; }
 
 // The error number for a failed open of `name` with errno `error`.
@@ -46,7 +70,7 @@ int transfer_error(int error) { return is_refusal(error) ? kPermissionDenied : k
 
 // Opens `name` with `flags`; reports a failure and gives -1.
 int open_or_report(const std::string& name, int flags) {
-  const int fd = ::open(name.c_str(), flags | O_CLOEXEC, 0666);
+  const int fd = open_file(name, flags);
   if (fd < 0) raise_error(open_error(name, errno));
   return fd;
 }
@@ -56,8 +80,8 @@ int open_or_report(const std::string& name, int flags) {
 std::size_t write_at(int fd, std::string_view bytes, std::int64_t offset) {
   std::size_t done = 0;
   while (done < bytes.size()) {
-    const ssize_t written = ::pwrite(fd, bytes.data() + done, bytes.size() - done,
-                                     static_cast<off_t>(offset) + static_cast<off_t>(done));
+    const ssize_t written =
+        write_some_at(fd, bytes.data() + done, bytes.size() - done, offset + static_cast<std::int64_t>(done));
     if (written < 0 && errno == EINTR) continue;
     if (written <= 0) {
       raise_error(written < 0 ? transfer_error(errno) : kPathFileAccessError);
@@ -72,7 +96,7 @@ std::size_t write_at(int fd, std::string_view bytes, std::int64_t offset) {
 int read_whole(int fd, std::string& bytes) {
   char buffer[65536];
   for (;;) {
-    const ssize_t got = ::read(fd, buffer, sizeof buffer);
+    const ssize_t got = read_some(fd, buffer, sizeof buffer);
     if (got < 0 && errno == EINTR) continue;
     if (got < 0) return errno;
     if (got == 0) return 0;
@@ -285,13 +309,13 @@ void TextWriter::write_number_item_line(std::int32_t value) { write_text_item(nu
 // Reading and writing; when that is refused, reading only; when that fails
 // too, writing only. The file is created empty when missing, never emptied.
 BinaryFile::BinaryFile(const std::string& name) {
-  fd_ = ::open(name.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+  fd_ = open_file(name, O_RDWR | O_CREAT);
   if (fd_ >= 0) return;
   if (!is_refusal(errno)) {
     raise_error(open_error(name, errno));
     return;
   }
-  fd_ = ::open(name.c_str(), O_RDONLY | O_CLOEXEC);
+  fd_ = open_file(name, O_RDONLY);
   if (fd_ < 0) fd_ = open_or_report(name, O_WRONLY | O_CREAT);
 }
 
@@ -338,8 +362,8 @@ void BinaryFile::read_run_into(std::int64_t offset, std::string& run) {
   std::size_t done = 0;
   if (check_run(offset)) {
     while (done < length) {
-      const ssize_t got = ::pread(fd_, run.data() + done, length - done,
-                                  static_cast<off_t>(offset) + static_cast<off_t>(done));
+      const ssize_t got =
+          read_some_at(fd_, run.data() + done, length - done, offset + static_cast<std::int64_t>(done));
       if (got < 0 && errno == EINTR) continue;
       if (got < 0) {
         raise_error(transfer_error(errno));
@@ -373,13 +397,13 @@ std::int64_t BinaryFile::length() const {
 // ---------------------------------------------------------------- file operations
 
 bool read_file_of_length(const std::string& name, std::string& bytes) {
-  const int fd = ::open(name.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  const int fd = open_file(name, O_RDONLY | O_NONBLOCK | O_NOCTTY);
   if (fd < 0) return false;
   // One byte more than wanted is asked for: a read that gives exactly the
   // length has met the end of the file, which spares a look at its length.
   const std::size_t length = bytes.size();
   bytes.resize(length + 1);
-  const ssize_t got = ::pread(fd, bytes.data(), length + 1, 0);
+  const ssize_t got = read_some_at(fd, bytes.data(), length + 1, 0);
   ::close(fd);
   bytes.resize(length);
   return got == static_cast<ssize_t>(length);

@@ -1,0 +1,211 @@
+// Whole runs of Reelstow in which one file operation fails: the first, the
+// second, the third ... until a run meets no fault. Every run must end
+// through ENDE, leave either a complete image or none, and touch nothing in
+// the folder but dir.txt and the image.
+#include <gtest/gtest.h>
+
+#include <dirent.h>
+
+#include <cstdint>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "common/errors.h"
+#include "common/file_faults.h"
+#include "common/scripted_front_end.h"
+#include "common/text_file.h"
+#include "support/error_log_fixture.h"
+#include "support/mainroad_fixture.h"
+#include "support/playback_fixture.h"
+#include "support/temp_folder.h"
+
+namespace {
+
+constexpr std::size_t kImageSize = 16'777'216;
+constexpr std::int64_t kMostRuns = 200;
+
+/// The file's bytes, read in one piece: the images are large.
+std::string whole_file(const std::string& name) {
+  std::ifstream in(name, std::ios::binary | std::ios::ate);
+  std::string bytes(static_cast<std::size_t>(in.tellg()), '\0');
+  in.seekg(0);
+  in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  return bytes;
+}
+
+/// Every file of the working folder with its bytes.
+std::map<std::string, std::string> folder_files() {
+  std::map<std::string, std::string> files;
+  DIR* folder = ::opendir(".");
+  while (const dirent* entry = ::readdir(folder)) {
+    const std::string name = entry->d_name;
+    if (testing_support::exists(name)) files[name] = whole_file(name);
+  }
+  ::closedir(folder);
+  return files;
+}
+
+/// What one run with a failing operation left behind.
+struct FaultRun {
+  std::int64_t fail_at = 0;
+  bool fault_met = false;
+  std::size_t dialogs = 0;
+  /// The image's hash, or none when no image was left.
+  std::optional<std::size_t> image;
+  /// The user was told of a skipped picture or by a dialog.
+  bool told = false;
+};
+
+/// A folder to run in: writes its files into the working folder.
+using FolderSetup = std::function<void()>;
+/// The keys of the whole run.
+using RunKeys = std::function<void(common::ScriptedFrontEnd&)>;
+
+/// Checks what the run left in the folder: a complete image or none, and
+/// nothing else changed. Gives the image's hash.
+std::optional<std::size_t> check_folder(const std::map<std::string, std::string>& before, bool completed) {
+  std::map<std::string, std::string> after = folder_files();
+  std::optional<std::size_t> image;
+  if (after.count("clip.reu") == 1) {
+    const std::string& bytes = after["clip.reu"];
+    EXPECT_EQ(bytes.size(), kImageSize) << "no partial image stays";
+    EXPECT_EQ(bytes.substr(0, 15), "VANDORELIX06REU") << "the header records were written";
+    image = std::hash<std::string>{}(bytes);
+  }
+  EXPECT_EQ(completed, image.has_value()) << "the completion message names the image that is there";
+  after.erase("clip.reu");
+  after.erase("dir.txt");
+  EXPECT_EQ(after, before) << "nothing else in the folder is touched";
+  return image;
+}
+
+/// Runs Reelstow in a fresh folder with operation `fail_at` failing, and
+/// checks that the run ended soundly.
+FaultRun run_with_fault(std::int64_t fail_at, const FolderSetup& setup, const RunKeys& keys) {
+  testing_support::TempFolder folder;
+  setup();
+  const std::map<std::string, std::string> before = folder_files();
+  testing_support::RecordingFrontEnd front_end;
+  keys(front_end);
+  FaultRun run;
+  run.fail_at = fail_at;
+  std::string screen;
+  {
+    common::FileFaults faults(fail_at);
+    screen = testing_support::run_reelstow(front_end);
+    run.fault_met = faults.fault_met();
+  }
+  run.dialogs = front_end.errors_shown().size();
+  for (const int number : front_end.errors_shown())
+    EXPECT_TRUE(number == common::kPermissionDenied || number == common::kPathFileAccessError)
+        << "only the failed operation itself is reported, not error " << number;
+  EXPECT_NE(screen.find("\nYou can close this window now."), std::string::npos) << screen;
+  const std::string skipped = "is damaged and will be skipped.";
+  run.told = run.dialogs > 0 || front_end.screen_showing(skipped).find(skipped) != std::string::npos;
+  run.image = check_folder(before, screen.find("The file clip.reu can now be played") != std::string::npos);
+  return run;
+}
+
+/// Fails the first, second, third ... file operation of the run until a run
+/// meets no fault; that last run must make the image without a dialog, and
+/// every faulted run that made an image of other bytes must have told the
+/// user. Gives the count of faulted runs.
+std::int64_t fault_every_operation(const FolderSetup& setup, const RunKeys& keys) {
+  std::vector<FaultRun> faulted;
+  for (std::int64_t fail_at = 1; fail_at <= kMostRuns; ++fail_at) {
+    SCOPED_TRACE("file operation " + std::to_string(fail_at) + " fails");
+    const FaultRun run = run_with_fault(fail_at, setup, keys);
+    if (run.fault_met) {
+      faulted.push_back(run);
+      continue;
+    }
+    EXPECT_EQ(run.dialogs, 0u);
+    EXPECT_TRUE(run.image.has_value());
+    std::size_t dialogs = 0;
+    for (const FaultRun& f : faulted) {
+      dialogs += f.dialogs;
+      const bool other_image = f.image.has_value() && f.image != run.image;
+      EXPECT_TRUE(f.told || !other_image) << "operation " << f.fail_at << " changed the image silently";
+    }
+    ::testing::Test::RecordProperty("error_dialogs_of_faulted_runs", std::to_string(dialogs));
+    return fail_at - 1;
+  }
+  ADD_FAILURE() << "every one of " << kMostRuns << " runs met a fault";
+  return kMostRuns;
+}
+
+/// One file operation made to fail, and the error it must report.
+struct SeamCase {
+  const char* operation;
+  std::int64_t fail_at;
+  std::function<void()> run;
+  int error;
+};
+
+// The failed operation reports what the system's refusal would: a refused
+// open is error 70 and leaves the file closed, a failed read or write is 75.
+TEST(FileFaults, TheFailedOperationReportsAsTheSystemWould) {
+  const std::vector<SeamCase> cases = {
+      {"text open", 1, [] { EXPECT_FALSE(common::TextReader("notes.txt").is_open()); }, common::kPermissionDenied},
+      {"text read", 2, [] { EXPECT_TRUE(common::TextReader("notes.txt").is_open()); }, common::kPathFileAccessError},
+      {"text write", 2, [] { common::TextWriter("notes.txt").write_text_item("x"); }, common::kPathFileAccessError},
+      {"binary read", 2, [] { EXPECT_EQ(common::BinaryFile("notes.txt").read_run(0, 2), std::string(2, '\0')); },
+       common::kPathFileAccessError},
+      {"binary write", 2, [] { common::BinaryFile("notes.txt").write_run(0, "x"); }, common::kPathFileAccessError},
+  };
+  for (const SeamCase& c : cases) {
+    SCOPED_TRACE(c.operation);
+    testing_support::TempFolder folder;
+    testing_support::write_file("notes.txt", "kept");
+    testing_support::ErrorLog log;
+    common::FileFaults faults(c.fail_at);
+    c.run();
+    EXPECT_TRUE(faults.fault_met());
+    EXPECT_EQ(log.numbers, std::vector<int>{c.error});
+  }
+}
+
+TEST(FileFaults, CountsOperationsWithoutFailingBeforeTheArmedOne) {
+  testing_support::TempFolder folder;
+  testing_support::ErrorLog log;
+  common::FileFaults faults(10);
+  std::string bytes(4, '\0');
+  testing_support::write_file("notes.txt", "kept");
+  EXPECT_TRUE(common::read_file_of_length("notes.txt", bytes));
+  EXPECT_EQ(bytes, "kept");
+  EXPECT_EQ(faults.operations(), 2) << "an open and a read";
+  EXPECT_FALSE(faults.fault_met());
+  EXPECT_TRUE(log.numbers.empty());
+}
+
+void three_pictures() {
+  for (int i = 0; i < 3; ++i)
+    testing_support::write_file("p" + std::to_string(i) + ".kla", testing_support::koala_picture(i));
+}
+
+TEST(FileFaults, EveryFailedFileOperationOfARunWithoutAudioEndsSoundly) {
+  const std::int64_t faulted = fault_every_operation(three_pictures, [](common::ScriptedFrontEnd& front_end) {
+    testing_support::plain_run(front_end, "e", "clip", "1");
+  });
+  EXPECT_GT(faulted, 10);
+}
+
+TEST(FileFaults, EveryFailedFileOperationOfARunWithAudioEndsSoundly) {
+  const auto pictures_and_wav = [] {
+    three_pictures();
+    testing_support::WavLayout layout;
+    for (std::size_t i = 0; i < layout.samples.size(); ++i) layout.samples[i] = static_cast<char>(i % 256);
+    testing_support::write_file("clip.wav", testing_support::wav_file(layout));
+  };
+  const std::int64_t faulted = fault_every_operation(pictures_and_wav, [](common::ScriptedFrontEnd& front_end) {
+    front_end.type("e").type_line("clip").type("1").type_line("3").type("1").type("1").type("1").type_line("0");
+    front_end.type("n").type("n").type("1").type("x");
+  });
+  EXPECT_GT(faulted, 10);
+}
+
+}  // namespace
