@@ -7,7 +7,6 @@
 #include <dirent.h>
 
 #include <cstdint>
-#include <fstream>
 #include <functional>
 #include <map>
 #include <optional>
@@ -28,22 +27,13 @@ namespace {
 constexpr std::size_t kImageSize = 16'777'216;
 constexpr std::int64_t kMostRuns = 200;
 
-/// The file's bytes, read in one piece: the images are large.
-std::string whole_file(const std::string& name) {
-  std::ifstream in(name, std::ios::binary | std::ios::ate);
-  std::string bytes(static_cast<std::size_t>(in.tellg()), '\0');
-  in.seekg(0);
-  in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-  return bytes;
-}
-
 /// Every file of the working folder with its bytes.
 std::map<std::string, std::string> folder_files() {
   std::map<std::string, std::string> files;
   DIR* folder = ::opendir(".");
   while (const dirent* entry = ::readdir(folder)) {
     const std::string name = entry->d_name;
-    if (testing_support::exists(name)) files[name] = whole_file(name);
+    if (testing_support::exists(name)) files[name] = testing_support::read_file(name);
   }
   ::closedir(folder);
   return files;
