@@ -62,6 +62,15 @@ void Console::print_line(std::string_view text) {
   changed();
 }
 
+void Console::print_lines(std::initializer_list<std::string_view> lines) {
+  for (std::string_view line : lines) print_line(line);
+}
+
+void Console::print_items_line(std::initializer_list<std::string_view> items) {
+  for (std::string_view item : items) print_item(item);
+  line_end();
+}
+
 void Console::place_cursor(int row, int column) {
   window_.place_cursor(row, column);
   changed();

@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 
@@ -55,6 +56,10 @@ class Console {
   void print_prompt(std::string_view text);
   /// One print item followed by a line end: the common "print a line".
   void print_line(std::string_view text);
+  /// Each text as a line of its own (print_line).
+  void print_lines(std::initializer_list<std::string_view> lines);
+  /// The texts as print items of one line, then a line end.
+  void print_items_line(std::initializer_list<std::string_view> items);
   void place_cursor(int row, int column);
   int cursor_row() const { return window_.cursor_row(); }
 

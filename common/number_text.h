@@ -27,6 +27,11 @@ std::string number_item(float value);
 std::string number_item(std::int64_t value);
 inline std::string number_item(std::int32_t value) { return number_item(static_cast<std::int64_t>(value)); }
 
+/// The last two characters of a number text: " 5" for 5, "15" for 15 or 115.
+inline std::string last_two_characters(const std::string& number_text) {
+  return number_text.substr(number_text.size() - 2);
+}
+
 /// Text number of a whole text (the text-number rule): blanks and tabs are
 /// skipped, "&H", "&O" and "&B" based numbers are known, the first character
 /// that cannot continue the number ends it, no digits give 0. Error 6 for a

@@ -31,13 +31,9 @@ struct Stop {};
 constexpr float kLargestCountableNumber = 16777216.0f;
 constexpr float kMostEntries = 65535.0f;
 
-void print_lines(common::Console& console, std::initializer_list<std::string_view> lines) {
-  for (std::string_view line : lines) console.print_line(line);
-}
-
 [[noreturn]] void fail(State& s, std::initializer_list<std::string_view> lines) {
   s.console.line_end();
-  print_lines(s.console, lines);
+  s.console.print_lines(lines);
   common::run_command("del playlist.txt");
   throw Stop{};
 }
@@ -106,7 +102,7 @@ common::TextWriter create_playlist(State& s) {
 void make_playlist(State& s) {
   if (!common::file_exists("dir.txt")) {
     s.console.line_end();
-    print_lines(s.console, {"Fehler: die Ordnerliste dir.txt kann nicht erstellt werden !",
+    s.console.print_lines({"Fehler: die Ordnerliste dir.txt kann nicht erstellt werden !",
                             "Error : the folder listing dir.txt cannot be created !"});
     throw Stop{};
   }
@@ -125,9 +121,7 @@ void make_playlist(State& s) {
 }
 
 void print_count_line(State& s, float count, std::string_view text) {
-  s.console.print_item(common::number_text(count) + " ");
-  s.console.print_item(text);
-  s.console.line_end();
+  s.console.print_items_line({common::number_text(count) + " ", text});
 }
 
 void print_success(State& s) {
@@ -144,7 +138,7 @@ void print_success(State& s) {
 [[noreturn]] void ende(State& s) {
   common::run_command("del dir.txt");
   s.console.line_end();
-  print_lines(s.console, {"Dieses Fenster kann nun geschlossen werden.", "This window can now be closed."});
+  s.console.print_lines({"Dieses Fenster kann nun geschlossen werden.", "This window can now be closed."});
   s.console.next_key();
   s.console.end_program();
 }
@@ -156,7 +150,7 @@ void run(common::Console& console) {
   console.set_title("Listquill");
   common::run_command("dir /b > dir.txt");
   s.BILDNUMMER = -1;
-  print_lines(console, {"Listquill - erstellt playlist.txt aus nummerierten .bmp-Dateien.",
+  console.print_lines({"Listquill - erstellt playlist.txt aus nummerierten .bmp-Dateien.",
                         "Listquill - makes playlist.txt from numbered .bmp files."});
   try {
     make_playlist(s);

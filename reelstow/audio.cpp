@@ -50,11 +50,6 @@ const AudioTarget& target_of(std::string_view key) {
 
 std::string plain_image_name(const State& s) { return s.DATEINAME + ".reu"; }
 
-void print_items(State& s, std::initializer_list<std::string_view> items) {
-  for (std::string_view item : items) s.console.print_item(item);
-  s.console.line_end();
-}
-
 void audio_target_menu(State& s) {
   s.console.line_end();
   s.console.print_line(s.say("In welches Format soll die Tonspur konvertiert werden ?",
@@ -63,12 +58,12 @@ void audio_target_menu(State& s) {
   s.ERZ = s.say("erzeugt", "creates");
   s.DAT = s.say("Dateien", "files");
   s.UND = s.say("und", "and");
-  print_items(s, {"  1... Mahoney ", s.FUER, " SID 6581"});
-  print_items(s, {"  2... Mahoney ", s.FUER, " SID 8580"});
-  print_items(s, {"  3... Linear  ", s.FUER, " FPGASID / Ultimate Audio (UA)"});
+  s.console.print_items_line({"  1... Mahoney ", s.FUER, " SID 6581"});
+  s.console.print_items_line({"  2... Mahoney ", s.FUER, " SID 8580"});
+  s.console.print_items_line({"  3... Linear  ", s.FUER, " FPGASID / Ultimate Audio (UA)"});
   s.console.line_end();
-  print_items(s, {"  4... Mahoney ", s.FUER, " SID 6581+8580 (" + s.ERZ + " 2 " + s.DAT + ")"});
-  print_items(s, {"  5... Mahoney ", s.FUER, " SID 6581+8580 ", s.UND, " Linear ", s.FUER,
+  s.console.print_items_line({"  4... Mahoney ", s.FUER, " SID 6581+8580 (" + s.ERZ + " 2 " + s.DAT + ")"});
+  s.console.print_items_line({"  5... Mahoney ", s.FUER, " SID 6581+8580 ", s.UND, " Linear ", s.FUER,
                   " FPGASID/UA (" + s.ERZ + " 3 " + s.DAT + ")"});
   s.SID = one_key_question(s, {"1", "2", "3", "4", "5"});
   if (s.SID == "4") s.MEHREREDATEIEN = 2;
@@ -199,7 +194,7 @@ void audio_pass(State& s) {
 
 void completion_message(State& s) {
   s.console.line_end();
-  print_items(s, {s.say("Die Datei ", "The file "), s.DATEINAME, s.DATEISUFFIX,
+  s.console.print_items_line({s.say("Die Datei ", "The file "), s.DATEINAME, s.DATEISUFFIX,
                   s.say(".reu kann nun mit", ".reu can now be played")});
   s.console.print_line(s.say("mit Vandorelix v06 oder hoeher abgespielt werden.", "by Vandorelix v06 or above."));
 }

@@ -47,12 +47,6 @@ void write_into_chapter_area(State& s, std::size_t offset, const std::string& by
   write_to_image(s, static_cast<std::int64_t>(address + offset), bytes);
 }
 
-/// Prints the German or the English lines, by SPRACHE.
-void print_lines(State& s, std::initializer_list<std::string_view> german,
-                 std::initializer_list<std::string_view> english) {
-  for (std::string_view line : s.SPRACHE == "de" ? german : english) s.console.print_line(line);
-}
-
 /// A range line: the text, the last allowed number as a number item, ")".
 template <typename Number>
 void print_range_line(State& s, std::string_view german, std::string_view english, Number last) {
@@ -159,8 +153,8 @@ void write_reuse_file(const std::string& name, const std::array<Value, 17>& tabl
 /// number text of k, a blank, and a text entry after "? " into A. Returns
 /// the text number of A.
 long double ask_entry(State& s, float k) {
-  const std::string digits = common::number_text(k);
-  const std::string label = std::string(s.say("Kapitel ", "chapter ")) + digits.substr(digits.size() - 2) + " ";
+  const std::string label =
+      std::string(s.say("Kapitel ", "chapter ")) + common::last_two_characters(common::number_text(k)) + " ";
   s.A = common::text_question(s.console, label);
   return common::text_number(s.A);
 }

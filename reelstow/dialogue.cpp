@@ -71,16 +71,20 @@ float yes_no_question(State& s) {
   return (s.A == "n" || s.A == "N") ? 0.0f : 1.0f;
 }
 
+void print_lines(State& s, std::initializer_list<std::string_view> german,
+                 std::initializer_list<std::string_view> english) {
+  s.console.print_lines(s.SPRACHE == "de" ? german : english);
+}
+
 void stop_run(State& s, std::initializer_list<std::string_view> lines) {
-  for (std::string_view line : lines) s.console.print_line(line);
+  s.console.print_lines(lines);
   throw EndRun{};
 }
 
 void c64_farbpalette(State& s) {
   for (std::int64_t colour = 0; colour < 16; ++colour) {
     s.console.set_text_colour(kTextColour);
-    const std::string number = common::number_text(colour);
-    s.console.print_item(number.substr(number.size() - 2));
+    s.console.print_item(common::last_two_characters(common::number_text(colour)));
     s.console.set_text_colour(static_cast<int>(colour));
     s.console.print_item(std::string{kFullBlock, kFullBlock, ' '});
   }

@@ -15,6 +15,9 @@ std::string one_key_question(State& s, std::initializer_list<std::string_view> a
 /// A one-key question on j, J, y, Y, n, N in either language; the key goes
 /// into A. Returns 0 for n and N, 1 for the others.
 float yes_no_question(State& s);
+/// Prints the German or the English lines, by SPRACHE.
+void print_lines(State& s, std::initializer_list<std::string_view> german,
+                 std::initializer_list<std::string_view> english);
 /// A stop: prints its lines and goes on at ENDE (throws EndRun).
 [[noreturn]] void stop_run(State& s, std::initializer_list<std::string_view> lines);
 /// C64FARBPALETTE: the colour chooser row, " 0" to "15" each followed by two

@@ -27,12 +27,8 @@ constexpr char kLowerSeparator = 119;
 /// ten info text lines.
 using ReuseLines = std::array<std::string, 13>;
 
-/// The last two characters of the number text: " 1" to " 9", "10", and the
-/// last two digits of larger numbers.
-std::string last_two(float value) {
-  const std::string text = common::number_text(value);
-  return text.substr(text.size() - 2);
-}
+/// The last two characters of the number text of a float.
+std::string last_two(float value) { return common::last_two_characters(common::number_text(value)); }
 
 /// The frames per second the player shows at the typed speed.
 float frame_rate(const State& s) { return 50.0f / s.GESCHWINDIGKEIT; }

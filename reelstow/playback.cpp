@@ -25,7 +25,7 @@ constexpr std::array<std::string_view, 9> kSpeedExamples{
 void print_menu(State& s, std::initializer_list<std::string_view> german,
                 std::initializer_list<std::string_view> english) {
   s.console.line_end();
-  for (std::string_view line : s.SPRACHE == "de" ? german : english) s.console.print_line(line);
+  print_lines(s, german, english);
 }
 
 /// The value of a digit key.

@@ -9,10 +9,8 @@ namespace reelstow {
 
 void print_not_written(State& s, const std::string& name) {
   s.console.line_end();
-  s.console.print_item(s.say("Die Datei ", "The file "));
-  s.console.print_item(name);
-  s.console.print_item(s.say(" konnte nicht geschrieben werden.", " could not be written."));
-  s.console.line_end();
+  s.console.print_items_line(
+      {s.say("Die Datei ", "The file "), name, s.say(" konnte nicht geschrieben werden.", " could not be written.")});
 }
 
 namespace {

@@ -20,25 +20,18 @@ TEST(EndToEnd, MakesTheImageThroughTheWholeDialogueInATerminal) {
   std::filesystem::create_symlink(REELSTOW_BIN, "reelstow");
   {
     TmuxSession session(folder.path() + "/reelstow");
-    ASSERT_TRUE(session.shows("Please press D for Deutsch or E for English."));
-    session.keys("e");
-    ASSERT_TRUE(session.shows("File name of the Vandorelix (wihtout .reu extension) ?"));
-    session.keys("clip Enter");
-    ASSERT_TRUE(session.shows("Please select the image format of the video:"));
-    session.keys("1");
-    ASSERT_TRUE(session.shows(" 10 images were stored into the reu file."));
-    ASSERT_TRUE(session.shows("Speed (3-255) ?"));
-    session.keys("3 Enter");
-    ASSERT_TRUE(session.shows("  3 stop video (last frame keeps beeing displayed)"));
-    session.keys("1");
-    ASSERT_TRUE(session.shows("Border color during video playback (0-15) ?"));
-    session.keys("0 Enter");
-    ASSERT_TRUE(session.shows("Do you want an info screen to be displayed before the video starts (y/n) ?"));
-    session.keys("n");
-    ASSERT_TRUE(session.shows("Do you want to have chapters in the video (y/n) ?"));
-    session.keys("n");
-    ASSERT_TRUE(session.shows("You can close this window now."));
-    session.keys("x");
+    ASSERT_TRUE(session.runs({
+        {"Please press D for Deutsch or E for English.", "e"},
+        {"File name of the Vandorelix (wihtout .reu extension) ?", "clip Enter"},
+        {"Please select the image format of the video:", "1"},
+        {" 10 images were stored into the reu file.", ""},
+        {"Speed (3-255) ?", "3 Enter"},
+        {"  3 stop video (last frame keeps beeing displayed)", "1"},
+        {"Border color during video playback (0-15) ?", "0 Enter"},
+        {"Do you want an info screen to be displayed before the video starts (y/n) ?", "n"},
+        {"Do you want to have chapters in the video (y/n) ?", "n"},
+        {"You can close this window now.", "x"},
+    }));
     EXPECT_TRUE(session.ended()) << session.screen();
   }
   const std::string image = testing_support::read_file("clip.reu");
@@ -54,24 +47,18 @@ TEST(EndToEnd, AsksThePlaybackSettingsOfAVideoWithAudioInTheirOrder) {
   testing_support::write_file("tune.wav", testing_support::wav_file({}));
   std::filesystem::create_symlink(REELSTOW_BIN, "reelstow");
   TmuxSession session(folder.path() + "/reelstow");
-  ASSERT_TRUE(session.shows("Please press D for Deutsch or E for English."));
-  session.keys("e");
-  ASSERT_TRUE(session.shows(" wav file tune.wav found."));
-  session.keys("clip Enter");
-  ASSERT_TRUE(session.shows("Please select the image format of the video:"));
-  session.keys("4");
-  ASSERT_TRUE(session.shows("  2... 25.0 fps"));
-  ASSERT_TRUE(session.shows("Speed (2-255) ?"));
-  session.keys("2 Enter");
-  ASSERT_TRUE(session.shows("What do you want to happen if the player reaches the end of the video ?"));
-  session.keys("1");
-  ASSERT_TRUE(session.shows("What should happen to the audio if the video restarts ?"));
-  session.keys("2");
-  ASSERT_TRUE(session.shows("What do you want to happen if the player reaches the end of the audio track ?"));
-  session.keys("1");
-  ASSERT_TRUE(session.shows("Border color during video playback (0-15) ?"));
-  session.keys("1 6 Enter");
-  ASSERT_TRUE(session.shows("Border color during video playback (0-15) ? 16\nBorder color during video playback (0-15) ?"));
+  ASSERT_TRUE(session.runs({
+      {"Please press D for Deutsch or E for English.", "e"},
+      {" wav file tune.wav found.", "clip Enter"},
+      {"Please select the image format of the video:", "4"},
+      {"  2... 25.0 fps", ""},
+      {"Speed (2-255) ?", "2 Enter"},
+      {"What do you want to happen if the player reaches the end of the video ?", "1"},
+      {"What should happen to the audio if the video restarts ?", "2"},
+      {"What do you want to happen if the player reaches the end of the audio track ?", "1"},
+      {"Border color during video playback (0-15) ?", "1 6 Enter"},
+      {"Border color during video playback (0-15) ? 16\nBorder color during video playback (0-15) ?", ""},
+  }));
   const std::string screen = session.screen();
   const std::size_t speed = screen.find("Speed (2-255) ? 2");
   const std::size_t video = screen.find("end of the video ?");

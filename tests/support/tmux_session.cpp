@@ -87,6 +87,15 @@ bool TmuxSession::waits(Done done) const {
                                        << screen();
 }
 
+::testing::AssertionResult TmuxSession::runs(const std::vector<Exchange>& exchanges) const {
+  for (const Exchange& exchange : exchanges) {
+    ::testing::AssertionResult shown = shows(exchange.shown);
+    if (!shown) return shown;
+    if (!exchange.keys.empty()) keys(exchange.keys);
+  }
+  return ::testing::AssertionSuccess();
+}
+
 bool TmuxSession::ended() const {
   return waits([&] { return run("has-session -t video") != 0; });
 }

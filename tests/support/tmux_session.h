@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace testing_support {
 
@@ -27,6 +28,13 @@ class TmuxSession {
   /// `lines` (rows joined by "\n", trailing blanks of each row ignored):
   /// the program has printed exactly that and waits below it.
   ::testing::AssertionResult asks(const std::string& lines) const;
+  /// One step of a dialogue: wait until the window shows `shown`, then send `keys` (none when empty).
+  struct Exchange {
+    std::string shown;
+    std::string keys;
+  };
+  /// Runs the exchanges in order; fails at the first text that does not appear.
+  ::testing::AssertionResult runs(const std::vector<Exchange>& exchanges) const;
   /// Waits until the program has ended.
   bool ended() const;
   /// Sends keys by their tmux names ("e", "Enter", "1 6 Enter").
