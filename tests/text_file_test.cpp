@@ -1,7 +1,9 @@
 #include "common/text_file.h"
 
 #include <gtest/gtest.h>
+#include <spawn.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -369,6 +371,21 @@ TEST(FileOperations, CopyOfAMissingSourceFailsQuietly) {
   EXPECT_FALSE(common::copy_file("missing.reu", "no_folder/video_8580.reu"));
   EXPECT_FALSE(testing_support::exists("video_8580.reu"));
   EXPECT_TRUE(errors.numbers.empty());
+}
+
+TEST(TextFileFuzzTarget, LeavesNothingInTheTemporaryFolder) {
+  TempFolder folder;
+  std::filesystem::create_directory("tmp");
+  const std::string temporary = "TMPDIR=" + folder.path() + "/tmp";
+  char* const arguments[] = {const_cast<char*>(FUZZ_TEXT_FILE_BIN), const_cast<char*>(FUZZ_SEEDS), nullptr};
+  char* const environment[] = {const_cast<char*>(temporary.c_str()), nullptr};
+  pid_t replay = 0;
+  ASSERT_EQ(posix_spawn(&replay, FUZZ_TEXT_FILE_BIN, nullptr, nullptr, arguments, environment), 0);
+  int status = 0;
+  ASSERT_EQ(waitpid(replay, &status, 0), replay);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  EXPECT_TRUE(std::filesystem::is_empty("tmp"));
+  EXPECT_FALSE(std::filesystem::exists("/tmp/text_file_fuzz." + std::to_string(replay)));
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <filesystem>
 #include <string>
 
 #include "common/errors.h"
@@ -12,7 +13,8 @@
 namespace {
 
 const std::string& fuzz_file() {
-  static const std::string name = "/tmp/text_file_fuzz." + std::to_string(getpid());
+  static const std::string name =
+      (std::filesystem::temp_directory_path() / ("text_file_fuzz." + std::to_string(getpid()))).string();
   return name;
 }
 
@@ -41,5 +43,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   read_to_end([](common::TextReader& r) { r.read_float_field(); }, size);
   read_to_end([](common::TextReader& r) { r.read_int32_field(); }, size);
   read_to_end([](common::TextReader& r) { r.read_line(); }, size);
+  // Gone after every input, so no way the run ends leaves the file behind.
+  std::remove(fuzz_file().c_str());
   return 0;
 }
