@@ -20,7 +20,8 @@ using std::chrono::milliseconds;
 constexpr milliseconds kFrame{30};
 // How long the rest of an escape sequence may take before a lone ESC is Esc.
 constexpr milliseconds kSequencePause{50};
-// A key poll that keeps finding nothing sleeps this long, so a polling loop costs no processor time.
+// A key poll that keeps finding nothing sleeps this long, so a polling loop costs no processor time;
+// never while a key is waiting in the queue.
 constexpr milliseconds kIdleNap{5};
 constexpr milliseconds kDialogWait{100};
 
@@ -109,7 +110,9 @@ void TerminalFrontEnd::show(const Window& window, bool urgent) {
 void TerminalFrontEnd::wait_for_input(KeyQueue& keys, milliseconds timeout) {
   if (last_window_ && (frame_waiting_ || resize_signal)) draw_program_window();
   if (keys_read_.empty()) {
-    keep_for_the_queue(read_keys(timeout.count() == 0 && idle_ ? kIdleNap : timeout));
+    // A key already waiting in the queue is the program's at once: no nap, no wait.
+    const milliseconds wait = !keys.empty() ? milliseconds{0} : timeout.count() == 0 && idle_ ? kIdleNap : timeout;
+    keep_for_the_queue(read_keys(wait));
   }
   if (last_window_ && resize_signal) draw_program_window();
   idle_ = keys_read_.empty();

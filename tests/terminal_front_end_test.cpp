@@ -25,6 +25,7 @@
 namespace {
 
 using namespace std::chrono_literals;
+using std::chrono::milliseconds;
 using common::TerminalFrontEnd;
 using common::Window;
 using testing_support::EmulatedTerminal;
@@ -235,6 +236,39 @@ TEST(TerminalFrontEnd, WaitingAtAKeyPollSleepsRatherThanSpins) {
   typist.join();
   EXPECT_EQ(key, "k");
   EXPECT_LT(waiting, kSpinning) << "a question waiting for its key sleeps";
+}
+
+TEST(TerminalFrontEnd, KeysTypedAheadAreTakenWithoutANap) {
+  PseudoTerminal pty;
+  TerminalFrontEnd front_end(pty.terminal(), pty.terminal(), true);
+  common::Console console(front_end);
+  console.print_line("Typed ahead");
+  // Each round queues 15 keys, then takes them with key polls. A poll that
+  // napped while keys were waiting would sleep at least 5 ms for each.
+  constexpr int kRounds = 20;
+  const milliseconds naps = kRounds * 14 * 5ms;
+  milliseconds polling{0};
+  for (int round = 0; round < kRounds; ++round) {
+    pty.type("abcdefghijklmno");
+    const auto deadline = std::chrono::steady_clock::now() + 5s;
+    while (console.keys().size() < 15 && std::chrono::steady_clock::now() < deadline)
+      front_end.wait_for_input(console.keys(), 20ms);
+    ASSERT_EQ(console.keys().size(), 15u);
+    const auto start = std::chrono::steady_clock::now();
+    std::string keys;
+    for (int i = 0; i < 15; ++i) keys += console.key_poll();
+    polling += std::chrono::duration_cast<milliseconds>(std::chrono::steady_clock::now() - start);
+    ASSERT_EQ(keys, "abcdefghijklmno");
+  }
+  EXPECT_LT(polling, naps / 2) << "no key poll naps while a key is waiting";
+
+  // A wait for input with a key already queued returns at once, whatever its timeout.
+  pty.type("k");
+  while (console.keys().empty()) front_end.wait_for_input(console.keys(), 20ms);
+  const auto start = std::chrono::steady_clock::now();
+  front_end.wait_for_input(console.keys(), 10s);
+  EXPECT_LT(std::chrono::steady_clock::now() - start, 5s);
+  EXPECT_EQ(console.key_poll(), "k");
 }
 
 TEST(WorkingFolder, IsTheFolderOfTheLinkThatStartedTheProgram) {
