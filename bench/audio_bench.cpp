@@ -77,7 +77,7 @@ struct AudioPass {
 }  // namespace
 
 int main() {
-  bench::BestTimes times;
+  bench::SideTimes times;
   {
     testing_support::TempFolder folder;
     write_files();

@@ -15,17 +15,21 @@ struct Timed {
   std::function<void()> run;
 };
 
-/// The best time of each side.
-struct BestTimes {
+/// The time that counts of each side.
+struct SideTimes {
   double floor_seconds = 1e9;
   double work_seconds = 1e9;
 };
 
 /// Runs floor and work in alternating rounds, so both meet the same load of
 /// the machine; the best of each counts.
-BestTimes best_of_rounds(int rounds, const Timed& floor, const Timed& work);
+SideTimes best_of_rounds(int rounds, const Timed& floor, const Timed& work);
+
+/// The same, but the median of each side counts: for works whose best time
+/// depends on luck with the scheduler (whole processes).
+SideTimes median_of_rounds(int rounds, const Timed& floor, const Timed& work);
 
 /// "floor X s, <work> Y s, ratio R (target at most T)".
-std::string ratio_text(const char* work_name, const BestTimes& times, double target);
+std::string ratio_text(const char* work_name, const SideTimes& times, double target);
 
 }  // namespace bench

@@ -75,7 +75,7 @@ void image_work() {
 }  // namespace
 
 int main() {
-  bench::BestTimes times;
+  bench::SideTimes times;
   {
     testing_support::TempFolder folder;
     write_pictures();
