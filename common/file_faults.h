@@ -3,7 +3,9 @@
 // binary file or a whole file of a given length is counted, and the Nth one
 // fails as the system would refuse it. The failed operation then takes its
 // usual failure path: a refused open (error 70), a failed read (error 75) or
-// a write to a full disk (error 75), with that operation's usual result.
+// a write to a full disk (error 75), with that operation's usual result; or
+// the path of the system error it was armed with (a file system that cannot
+// reserve room, for example).
 // Without a FileFaults object the operations run untouched.
 #pragma once
 
@@ -14,8 +16,9 @@ namespace common {
 /// Fails the Nth file operation while it lives and counts all of them.
 class FileFaults {
  public:
-  /// Arms the fault for operation number `fail_at` (from 1).
-  explicit FileFaults(std::int64_t fail_at);
+  /// Arms the fault for operation number `fail_at` (from 1); with `error`
+  /// (an errno value) the operation fails with that error instead of its usual one.
+  explicit FileFaults(std::int64_t fail_at, int error = 0);
   ~FileFaults();
   FileFaults(const FileFaults&) = delete;
   FileFaults& operator=(const FileFaults&) = delete;
@@ -26,14 +29,16 @@ class FileFaults {
   bool fault_met() const { return operations_ >= fail_at_; }
 
  private:
-  friend bool file_operation_fails();
+  friend bool file_operation_fails(int& error);
   std::int64_t fail_at_;
+  int error_;
   std::int64_t operations_ = 0;
   FileFaults* previous_;
 };
 
-/// Counts one file operation; true when it is the one to fail. Called by the
-/// file operations only.
-bool file_operation_fails();
+/// Counts one file operation; true when it is the one to fail. `error` holds
+/// the errno with which the system usually fails it; it becomes the armed
+/// error where one was given. Called by the file operations only.
+bool file_operation_fails(int& error);
 
 }  // namespace common

@@ -35,7 +35,7 @@ std::string folder_of(const std::string& name) {
 // of them as the system fails it: a refused open, a failed read, a write to
 // a full disk. True when it fails this one; errno then holds `error`.
 bool seam_fails(int error) {
-  if (!file_operation_fails()) return false;
+  if (!file_operation_fails(error)) return false;
   errno = error;
   return true;
 }
@@ -52,6 +52,12 @@ ssize_t read_some_at(int fd, char* data, std::size_t length, std::int64_t offset
 
 ssize_t write_some_at(int fd, const char* data, std::size_t length, std::int64_t offset) {
   return seam_fails(ENOSPC) ? -1 : ::pwrite(fd, data, length, static_cast<off_t>(offset));
+}
+
+// Takes room on the disk for the bytes from `offset` on, extending the file;
+// what was not written reads as zero bytes.
+int reserve_at(int fd, std::int64_t offset, std::int64_t length) {
+  return seam_fails(ENOSPC) ? -1 : ::fallocate(fd, 0, static_cast<off_t>(offset), static_cast<off_t>(length));
 }
 
 bool is_refusal(int error) { return error == EACCES || error == EPERM || error == EROFS; }
@@ -379,6 +385,25 @@ void BinaryFile::read_run_into(std::int64_t offset, std::string& run) {
 
 void BinaryFile::write_run(std::int64_t offset, std::string_view bytes) {
   if (check_run(offset)) write_at(fd_, bytes, offset);
+}
+
+// A new, empty file takes the zero bytes as room reserved on the disk, which
+// reads as zeros without a byte written; a full disk fails there as the write
+// would. Where the file system cannot reserve room, and in a file that is not
+// empty (whose bytes must become zeros) or not a plain file, they are written.
+void BinaryFile::write_zeros(std::int64_t length) {
+  if (!check_run(0)) return;
+  struct stat info {};
+  if (::fstat(fd_, &info) == 0 && S_ISREG(info.st_mode) && info.st_size == 0) {
+    int reserved = reserve_at(fd_, 0, length);
+    while (reserved != 0 && errno == EINTR) reserved = reserve_at(fd_, 0, length);
+    if (reserved == 0) return;
+    if (errno != EOPNOTSUPP && errno != ENOSYS) {
+      raise_error(transfer_error(errno));
+      return;
+    }
+  }
+  write_at(fd_, std::string(static_cast<std::size_t>(length), '\0'), 0);
 }
 
 std::int64_t BinaryFile::length() const {

@@ -108,6 +108,9 @@ class BinaryFile {
   void read_run_into(std::int64_t offset, std::string& run);
   /// Writes the bytes at `offset`, extending the file where needed.
   void write_run(std::int64_t offset, std::string_view bytes);
+  /// Writes `length` zero bytes at offset 0 (as one write_run would), with
+  /// the room for them taken on the disk now: a full disk fails here.
+  void write_zeros(std::int64_t length);
   /// The file's current length in bytes.
   std::int64_t length() const;
   /// Set when the last read met the end of the file.

@@ -92,6 +92,19 @@ std::string audio_record(const State& s) {
   return section_record(head, s.WAVPOS, s.WAV_LAENGE_AUFGERUNDET);
 }
 
+/// Runs one operation on the image file; when it fails (disk full, for
+/// example) the run stops through image_failure.
+template <typename Operation>
+void on_image(State& s, Operation operation) {
+  bool failed = false;
+  {
+    common::CaughtErrors errors;
+    operation();
+    failed = errors.any();
+  }
+  if (failed) image_failure(s);
+}
+
 }  // namespace
 
 std::string address_bytes(long double value) {
@@ -102,13 +115,7 @@ std::string address_bytes(long double value) {
 }
 
 void write_to_image(State& s, std::int64_t address, std::string_view bytes) {
-  bool failed = false;
-  {
-    common::CaughtErrors write_errors;
-    s.image->write_run(address, bytes);
-    failed = write_errors.any();
-  }
-  if (failed) image_failure(s);
+  on_image(s, [&] { s.image->write_run(address, bytes); });
 }
 
 void output_name(State& s) {
@@ -122,19 +129,11 @@ void output_name(State& s) {
 
 void image_creation(State& s) {
   s.A = s.DATEINAME + ".reu";
-  bool failed = false;
-  {
-    common::CaughtErrors open_errors;
-    s.image.emplace(s.A);
-    failed = open_errors.any();
-  }
-  if (failed) image_failure(s);
-  {
-    // LEER: the whole image as one block of zero bytes, written once, so every
-    // byte that no step writes is zero and the file has its final length.
-    const std::string LEER(static_cast<std::size_t>(kImageSize), '\0');
-    write_to_image(s, 0, LEER);
-  }
+  on_image(s, [&] { s.image.emplace(s.A); });
+  // LEER: the whole image as zero bytes, so every byte that no step writes is
+  // zero and the file has its final length; the room for it is taken on the
+  // disk at once, so a disk too full for the image stops the run here.
+  on_image(s, [&] { s.image->write_zeros(kImageSize); });
   s.INDEXSTART = 16 * s.ANZAHL_METAZEILEN;
   s.INFOSCREENSTART = static_cast<std::int32_t>(common::round_whole(s.INDEXSTART + 4 * s.ANZAHL_PL_EINTRAEGE));
   s.KAPITELSTART = static_cast<float>(s.INFOSCREENSTART + 1000);

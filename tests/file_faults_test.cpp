@@ -146,6 +146,7 @@ TEST(FileFaults, TheFailedOperationReportsAsTheSystemWould) {
       {"binary read", 2, [] { EXPECT_EQ(common::BinaryFile("notes.txt").read_run(0, 2), std::string(2, '\0')); },
        common::kPathFileAccessError},
       {"binary write", 2, [] { common::BinaryFile("notes.txt").write_run(0, "x"); }, common::kPathFileAccessError},
+      {"zeros reserved", 2, [] { common::BinaryFile("image.reu").write_zeros(10); }, common::kPathFileAccessError},
   };
   for (const SeamCase& c : cases) {
     SCOPED_TRACE(c.operation);

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <functional>
@@ -176,6 +177,9 @@ TEST(ImageCreation, MakesTheZeroImageAndPlacesTheSections) {
   ASSERT_TRUE(s.image.has_value());
   s.image.reset();
   EXPECT_EQ(read_file("clip.reu"), std::string(16777216, '\0'));
+  struct stat info {};
+  ASSERT_EQ(::stat("clip.reu", &info), 0);
+  EXPECT_GE(info.st_blocks * 512, 16777216) << "the room for the image is taken on the disk at its creation";
 }
 
 TEST(ImageCreation, StopsWhenTheImageCannotBeCreated) {

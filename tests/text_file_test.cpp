@@ -6,11 +6,13 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "common/file_faults.h"
 #include "support/error_log_fixture.h"
 #include "support/temp_folder.h"
 
@@ -261,6 +263,38 @@ TEST(BinaryFileRuns, OpeningNeverEmptiesAndWritesReplaceInPlace) {
   file.write_run(0, "WXYZ");
   file.write_run(18, "\0\r"s);
   EXPECT_EQ(read_file("image.reu"), "WXYZefghijklmnopqr\0\r"s);
+}
+
+// The zero bytes of a new file are room taken on the disk at once; in a file
+// that holds bytes, and where the file system cannot reserve room, they are
+// written. Either way the file reads as if one write of zeros had been made.
+TEST(BinaryFileRuns, WriteZerosTakesTheRoomOnTheDiskOrWritesThem) {
+  TempFolder folder;
+  ErrorLog errors;
+  constexpr std::int64_t kLength = 100000;
+  write_file("old.reu", "old bytes");
+  {
+    common::BinaryFile fresh("new.reu");
+    fresh.write_zeros(kLength);
+    fresh.write_run(500, "AB");
+    common::BinaryFile old("old.reu");
+    old.write_zeros(kLength);
+    old.write_run(500, "AB");
+  }
+  {
+    common::FileFaults no_room_to_reserve(2, EOPNOTSUPP);
+    common::BinaryFile("lacking.reu").write_zeros(kLength);
+    EXPECT_EQ(no_room_to_reserve.operations(), 3) << "the open, the refused reserve and the write";
+  }
+  std::string expected(kLength, '\0');
+  EXPECT_EQ(read_file("lacking.reu"), expected);
+  expected.replace(500, 2, "AB");
+  EXPECT_EQ(read_file("new.reu"), expected);
+  EXPECT_EQ(read_file("old.reu"), expected);
+  struct stat info {};
+  ASSERT_EQ(::stat("new.reu", &info), 0);
+  EXPECT_GE(info.st_blocks * 512, kLength) << "the room is taken on the disk";
+  EXPECT_TRUE(errors.numbers.empty());
 }
 
 TEST(BinaryFileRuns, NegativeOffsetIsBadRecordNumber) {
