@@ -38,7 +38,6 @@ constexpr std::array<AudioTarget, 3> kTargets{{
 }};
 
 constexpr std::int32_t kBlockSamples = 10000;
-constexpr std::size_t kBlockRead = 50000;
 /// The audio target label stands in columns 19 to 39 of the info screen's length row.
 constexpr std::int32_t kLabelOffset = 178;
 constexpr std::int64_t kAudioRecordTargetByte = 87;
@@ -128,8 +127,10 @@ std::size_t samples_in_file(const State& s, long double wav_file_length) {
 
 /// Maps the block at BLOCK through LUP. A block that the data does not fill
 /// is the last one: its samples behind the end of the file are silence (128).
+/// Only the block's own 10,000 bytes are read into WAVE: the conversion never
+/// looks at the bytes behind them.
 void convert_block(State& s, common::BinaryFile& wav, long double wav_file_length, const SampleBytes& bytes) {
-  s.WAVE.resize(kBlockRead);
+  s.WAVE.resize(kBlockSamples);
   wav.read_run_into(static_cast<std::int64_t>(s.WAVSTART) + s.BLOCK, s.WAVE);
   const bool full_block =
       static_cast<long double>(s.BLOCK) + kBlockSamples <= static_cast<long double>(s.WAV_LAENGE) + s.WAVSTART;
