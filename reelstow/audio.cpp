@@ -149,6 +149,7 @@ void convert_audio_track(State& s) {
   common::BinaryFile wav(s.WAV_NAME);
   const auto wav_file_length = static_cast<long double>(wav.length());
   const SampleBytes bytes(s);
+  // The track's storage stays from pass to pass: each pass fills it anew.
   s.NEWWAVE.clear();
   const float last_block = common::floor_of(static_cast<float>(s.WAV_LAENGE) / kBlockSamples);
   if (last_block >= 0) s.NEWWAVE.reserve(static_cast<std::size_t>(last_block + 1) * kBlockSamples);
@@ -161,8 +162,6 @@ void convert_audio_track(State& s) {
   progress_line(s, s.WAV_LAENGE);
   s.NEWWAVE.resize(static_cast<std::size_t>(std::max<std::int32_t>(s.WAV_LAENGE, 0)));
   write_to_image(s, s.WAVPOS, s.NEWWAVE);
-  s.NEWWAVE.clear();
-  s.NEWWAVE.shrink_to_fit();
 }
 
 void mark_target(State& s, const AudioTarget& target) {
