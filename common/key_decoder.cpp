@@ -10,10 +10,11 @@ namespace {
 
 constexpr char kEscByte = '\x1b';
 constexpr unsigned char kCtrlC = 0x03;
+constexpr unsigned char kCtrlZ = 0x1A;
 
 /// One decoded key, close request or dropped run of bytes.
 struct Token {
-  enum Kind { kKey, kClose, kDropped, kUnfinished } kind;
+  enum Kind { kKey, kClose, kSuspend, kDropped, kUnfinished } kind;
   std::size_t length;
   Key key{};
 };
@@ -128,6 +129,7 @@ Token escape(std::string_view bytes, bool paused) {
 Token control_byte(unsigned char byte) {
   switch (byte) {
     case kCtrlC: return {Token::kClose, 1};
+    case kCtrlZ: return {Token::kSuspend, 1};
     case '\r': return key_token(1, keys::kEnter);
     case '\n': return key_token(1, keys::kCtrlEnter);
     case '\t': return key_token(1, keys::kTab);
@@ -181,6 +183,7 @@ DecodedInput decode_keys(std::string_view bytes, bool paused) {
     if (token.kind == Token::kUnfinished) break;
     if (token.kind == Token::kKey) result.keys.push_back(token.key);
     if (token.kind == Token::kClose) result.close_request = true;
+    if (token.kind == Token::kSuspend) result.suspend_request = true;
     result.used += token.length;
   }
   return result;

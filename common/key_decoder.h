@@ -1,8 +1,9 @@
 // Decodes the bytes a terminal sends for key presses into the keys of the
 // key queue: UTF-8 characters become their code page 437 code, the escape
 // sequences of xterm-compatible terminals (and of the Linux console) become
-// code 0 with the PC BIOS scan code, and Ctrl+C and Alt+F4 become the close
-// request. A pure function, apart from reading, so it tests without a terminal.
+// code 0 with the PC BIOS scan code, Ctrl+C and Alt+F4 become the close
+// request and Ctrl+Z the request to suspend the program. A pure function,
+// apart from reading, so it tests without a terminal.
 #pragma once
 
 #include <cstddef>
@@ -17,6 +18,7 @@ namespace common {
 struct DecodedInput {
   std::vector<Key> keys;       ///< the keys, in the order pressed
   bool close_request = false;  ///< Ctrl+C or Alt+F4 was pressed
+  bool suspend_request = false;  ///< Ctrl+Z was pressed; it is no key
   std::size_t used = 0;        ///< bytes decoded; the rest begins an unfinished sequence
 };
 

@@ -56,26 +56,44 @@ std::string program_folder(const std::string& argv0) {
 
 extern "C" void on_close_signal(int) { note_close_signal(); }
 extern "C" void on_resize_signal(int) { note_resize_signal(); }
+extern "C" void on_stop_signal(int number) { stop_with_terminal_given_back(number); }
+extern "C" void on_continue_signal(int) { note_continue_signal(); }
 
-// A crash puts the terminal back first, then dies of the signal as it would have.
-extern "C" void on_crash_signal(int number) {
+// A signal that ends the process (a crash among them) puts the terminal back
+// first, then ends it as it would have.
+extern "C" void on_ending_signal(int number) {
   restore_terminal();
   std::signal(number, SIG_DFL);
   std::raise(number);
 }
+
+// The signals whose default action ends the process, apart from the close
+// requests (SIGINT, SIGHUP, SIGTERM) and SIGXFSZ.
+constexpr int kEndingSignals[] = {SIGQUIT, SIGILL,  SIGTRAP, SIGABRT,   SIGBUS,  SIGFPE,  SIGUSR1, SIGSEGV, SIGUSR2,
+                                  SIGPIPE, SIGALRM, SIGSTKFLT, SIGXCPU, SIGVTALRM, SIGPROF, SIGPOLL, SIGPWR, SIGSYS};
+constexpr int kStopSignals[] = {SIGTSTP, SIGTTIN, SIGTTOU};
 
 void handle(int number, void (*handler)(int), int flags) {
   struct sigaction action {};
   action.sa_handler = handler;
   action.sa_flags = flags;
   sigemptyset(&action.sa_mask);
+  // One stop at a time: a second stop signal waits until the first has been continued.
+  if (handler == on_stop_signal) {
+    for (int stop : kStopSignals) sigaddset(&action.sa_mask, stop);
+  }
   sigaction(number, &action, nullptr);
 }
 
 void install_signal_handlers() {
   for (int number : {SIGINT, SIGHUP, SIGTERM}) handle(number, on_close_signal, 0);
   handle(SIGWINCH, on_resize_signal, 0);
-  for (int number : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT}) handle(number, on_crash_signal, SA_RESETHAND);
+  for (int number : kStopSignals) handle(number, on_stop_signal, SA_RESTART);
+  handle(SIGCONT, on_continue_signal, SA_RESTART);
+  // A write past the file size limit then fails, and the step reports it as a failed write.
+  handle(SIGXFSZ, SIG_IGN, 0);
+  for (int number : kEndingSignals) handle(number, on_ending_signal, SA_RESETHAND);
+  for (int number = SIGRTMIN; number <= SIGRTMAX; ++number) handle(number, on_ending_signal, SA_RESETHAND);
   std::atexit(restore_terminal);
 }
 

@@ -33,7 +33,8 @@ constexpr char kGiveBack[] = "\x1b[0m\x1b[?25h\x1b[?7h\x1b[?1049l\x1b[23;0t";
 struct TakenOver {
   int input = -1;
   int output = -1;
-  termios modes{};
+  termios modes{};  ///< as the program found them
+  termios raw{};    ///< the program's own
   bool has_modes = false;
 };
 TakenOver taken_over;
@@ -44,7 +45,8 @@ volatile std::sig_atomic_t resize_signal = 0;
 void enter_raw_mode(int input) {
   taken_over.has_modes = tcgetattr(input, &taken_over.modes) == 0;
   if (!taken_over.has_modes) return;
-  termios raw = taken_over.modes;
+  termios& raw = taken_over.raw;
+  raw = taken_over.modes;
   raw.c_iflag &= ~static_cast<tcflag_t>(BRKINT | ICRNL | INLCR | IGNCR | INPCK | ISTRIP | IXON);
   raw.c_oflag &= ~static_cast<tcflag_t>(OPOST);
   raw.c_cflag |= CS8;
@@ -78,6 +80,39 @@ void restore_terminal() {
   terminal_taken = 0;
   write_all(taken_over.output, kGiveBack, sizeof kGiveBack - 1);
   if (taken_over.has_modes) tcsetattr(taken_over.input, TCSANOW, &taken_over.modes);
+}
+
+void stop_with_terminal_given_back(int number) {
+  const int saved_errno = errno;
+  const bool taken = terminal_taken;
+  restore_terminal();
+  struct sigaction stop {};
+  struct sigaction previous {};
+  stop.sa_handler = SIG_DFL;
+  sigemptyset(&stop.sa_mask);
+  sigaction(number, &stop, &previous);
+  // In its handler the signal is blocked: it stops the process once let through.
+  raise(number);
+  sigset_t only;
+  sigemptyset(&only);
+  sigaddset(&only, number);
+  sigprocmask(SIG_UNBLOCK, &only, nullptr);
+  sigaction(number, &previous, nullptr);
+  if (taken) {
+    if (taken_over.has_modes) tcsetattr(taken_over.input, TCSANOW, &taken_over.raw);
+    write_all(taken_over.output, kTakeOver, sizeof kTakeOver - 1);
+    terminal_taken = 1;
+    resize_signal = 1;  // the size may have changed meanwhile; either way the window is drawn in full
+  }
+  errno = saved_errno;
+}
+
+void note_continue_signal() {
+  if (!terminal_taken) return;
+  const int saved_errno = errno;
+  if (taken_over.has_modes) tcsetattr(taken_over.input, TCSANOW, &taken_over.raw);
+  resize_signal = 1;
+  errno = saved_errno;
 }
 
 void note_close_signal() { close_signal = 1; }
@@ -182,10 +217,12 @@ bool TerminalFrontEnd::wait_readable(milliseconds timeout) {
 
 std::vector<Key> TerminalFrontEnd::read_keys(milliseconds timeout) {
   std::vector<Key> keys;
+  bool suspend = false;
   const auto take = [&](bool paused) {
     DecodedInput decoded = decode_keys(unread_, paused);
     keys.insert(keys.end(), decoded.keys.begin(), decoded.keys.end());
     close_requested_ = close_requested_ || decoded.close_request;
+    suspend = suspend || decoded.suspend_request;
     unread_.erase(0, decoded.used);
   };
   if (!wait_readable(timeout)) return keys;
@@ -205,6 +242,10 @@ std::vector<Key> TerminalFrontEnd::read_keys(milliseconds timeout) {
       break;
     }
   }
+  // Ctrl+Z suspends as in other terminal programs, where a shell can resume the
+  // program; a session's leader (started straight from a terminal window) would
+  // never be resumed, so there it does nothing.
+  if (suspend && getsid(0) != getpid()) stop_with_terminal_given_back(SIGTSTP);
   return keys;
 }
 

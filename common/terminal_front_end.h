@@ -22,6 +22,15 @@ namespace common {
 /// handler; does nothing when the terminal is not taken over.
 void restore_terminal();
 
+/// Gives the terminal back and stops the process as signal `number`
+/// (SIGTSTP, SIGTTIN, SIGTTOU) stops it; once continued, takes the terminal
+/// again and has the window drawn in full at the next chance. Safe in a
+/// signal handler; a process that nothing can continue goes on at once.
+void stop_with_terminal_given_back(int number);
+/// Takes the terminal's modes again after a stop the program did not see
+/// (SIGSTOP) and has the window drawn in full (from the SIGCONT handler).
+void note_continue_signal();
+
 /// Notes a close request (from a signal handler: SIGINT, SIGHUP, SIGTERM).
 void note_close_signal();
 /// Notes that the terminal was resized (from the SIGWINCH handler).

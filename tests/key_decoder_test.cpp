@@ -29,7 +29,7 @@ TEST(KeyDecoder, TurnsTerminalInputIntoQueuedKeys) {
       {"\x7f", {common::keys::kBackspace}},
       {"\b", {common::keys::kCtrlBackspace}},
       {"\t", {common::keys::kTab}},
-      {"\x01\x1a", {character(1), character(26)}},
+      {"\x01\x19", {character(1), character(25)}},
       {"\x1b[Z", {function_key(scan::kShiftTab)}},
       {"\x1b[A\x1b[B\x1b[C\x1b[D", {function_key(72), function_key(80), function_key(77), function_key(75)}},
       {"\x1bOA\x1bOD", {function_key(72), function_key(75)}},
@@ -64,7 +64,15 @@ TEST(KeyDecoder, TurnsTerminalInputIntoQueuedKeys) {
     EXPECT_EQ(decoded.keys, c.keys) << testing::PrintToString(c.bytes);
     EXPECT_EQ(decoded.used, c.bytes.size()) << testing::PrintToString(c.bytes);
     EXPECT_FALSE(decoded.close_request) << testing::PrintToString(c.bytes);
+    EXPECT_FALSE(decoded.suspend_request) << testing::PrintToString(c.bytes);
   }
+}
+
+TEST(KeyDecoder, CtrlZAsksToSuspendAndIsNoKey) {
+  const auto decoded = common::decode_keys("a\x1a" "b", true);
+  EXPECT_TRUE(decoded.suspend_request);
+  EXPECT_EQ(decoded.keys, (std::vector<Key>{character('a'), character('b')}));
+  EXPECT_FALSE(decoded.close_request);
 }
 
 TEST(KeyDecoder, CtrlCAndAltF4AskToClose) {

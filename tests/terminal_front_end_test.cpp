@@ -4,13 +4,10 @@
 #include <poll.h>
 #include <pty.h>
 #include <sys/ioctl.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
 
 #include <chrono>
-#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -285,68 +282,6 @@ TEST(WorkingFolder, IsTheFolderOfTheLinkThatStartedTheProgram) {
   common::enter_working_folder("prog");
   setenv("PATH", path.c_str(), 1);
   EXPECT_EQ(std::filesystem::current_path().string(), videos);
-}
-
-/// Runs `program` through a symbolic link in the current folder, on a
-/// pseudo-terminal, types a key once it has taken the terminal over, and
-/// returns what it wrote; `status` gets its exit status (-1 when it had to be killed).
-std::string run_on_pseudo_terminal(const std::string& program, int& status) {
-  std::filesystem::create_symlink(program, "program");
-  winsize size{};
-  size.ws_row = 25;
-  size.ws_col = 80;
-  int master = -1;
-  const pid_t child = forkpty(&master, nullptr, nullptr, &size);
-  if (child == 0) {
-    setenv("COLORTERM", "truecolor", 1);
-    execl("./program", "./program", static_cast<char*>(nullptr));
-    _exit(127);
-  }
-  std::string output;
-  bool key_typed = false;
-  status = -1;
-  const auto deadline = std::chrono::steady_clock::now() + 10s;
-  while (std::chrono::steady_clock::now() < deadline) {
-    output += read_until_quiet(master, 20ms);
-    if (!key_typed && output.find("\x1b[?1049h") != std::string::npos) {
-      key_typed = write(master, " ", 1) == 1;
-    }
-    int child_status = 0;
-    if (waitpid(child, &child_status, WNOHANG) == child) {
-      status = WIFEXITED(child_status) ? WEXITSTATUS(child_status) : -1;
-      output += read_until_quiet(master, 20ms);
-      close(master);
-      return output;
-    }
-  }
-  kill(child, SIGKILL);
-  waitpid(child, nullptr, 0);
-  close(master);
-  return output;
-}
-
-TEST(ProgramInATerminal, EndsWithStatusZeroAndRestoresTheTerminal) {
-  testing_support::TempFolder folder;
-  testing_support::write_file("0001.bmp", "");
-  testing_support::write_file("0002.bmp", "");
-  int status = 0;
-  const std::string output = run_on_pseudo_terminal(LISTQUILL_BIN, status);
-  EXPECT_EQ(status, 0);
-  EXPECT_NE(output.find("\x1b[?1049h"), std::string::npos);
-  const auto restored = output.rfind("\x1b[?1049l");
-  ASSERT_NE(restored, std::string::npos);
-  EXPECT_NE(output.find("\x1b[23;0t", restored), std::string::npos);
-  EXPECT_TRUE(testing_support::exists("playlist.txt"));  // written in the folder of the link
-}
-
-TEST(ProgramInATerminal, SaysSoAndFailsWithoutATerminal) {
-  testing_support::TempFolder folder;
-  const std::string command = std::string(LISTQUILL_BIN) + " </dev/null >out.txt 2>err.txt";
-  const int status = std::system(command.c_str());
-  ASSERT_TRUE(WIFEXITED(status));
-  EXPECT_EQ(WEXITSTATUS(status), 1);
-  EXPECT_NE(testing_support::read_file("err.txt").find("needs a terminal"), std::string::npos);
-  EXPECT_EQ(testing_support::read_file("out.txt"), "");
 }
 
 }  // namespace

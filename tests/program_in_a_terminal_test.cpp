@@ -1,0 +1,148 @@
+// The built programs in a pseudo-terminal, started as a user starts them:
+// whatever ends or stops them, the terminal is given back as it was found.
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <termios.h>
+
+#include <csignal>
+#include <cstdlib>
+#include <string>
+
+#include "support/program_on_pseudo_terminal.h"
+#include "support/temp_folder.h"
+
+namespace {
+
+using testing_support::ProgramOnPseudoTerminal;
+using Start = ProgramOnPseudoTerminal::Start;
+
+constexpr char kLanguageQuestion[] = "Please press D for Deutsch or E for English.";
+
+/// The terminal is as the program found it: the same modes, the main screen,
+/// the cursor shown and the title put back, after the last take-over.
+::testing::AssertionResult given_back(const ProgramOnPseudoTerminal& program) {
+  if (!testing_support::same_modes(program.modes(), program.modes_at_start()))
+    return ::testing::AssertionFailure() << "the terminal's modes are not those the program found";
+  const std::string& output = program.output();
+  const auto left = output.rfind("\x1b[?1049l");
+  if (left == std::string::npos || left < output.rfind("\x1b[?1049h"))
+    return ::testing::AssertionFailure() << "the alternate screen was not left";
+  if (output.find("\x1b[23;0t", left) == std::string::npos)
+    return ::testing::AssertionFailure() << "the title was not put back";
+  if (program.terminal().properties().alternate_screen || !program.terminal().properties().cursor_visible)
+    return ::testing::AssertionFailure() << "the terminal shows the alternate screen or hides the cursor";
+  return ::testing::AssertionSuccess();
+}
+
+bool exited_with(const std::optional<int>& status, int code) {
+  return status && WIFEXITED(*status) && WEXITSTATUS(*status) == code;
+}
+
+TEST(ProgramInATerminal, EndsWithStatusZeroAndRestoresTheTerminal) {
+  testing_support::TempFolder folder;
+  testing_support::write_file("0001.bmp", "");
+  testing_support::write_file("0002.bmp", "");
+  ProgramOnPseudoTerminal program(LISTQUILL_BIN, Start::kAsSessionLeader);
+  ASSERT_TRUE(program.shows("Playlist created.")) << program.screen();
+  program.type(" ");
+  EXPECT_TRUE(exited_with(program.ends(), 0));
+  EXPECT_TRUE(given_back(program));
+  EXPECT_TRUE(testing_support::exists("playlist.txt"));  // written in the folder of the link
+}
+
+TEST(ProgramInATerminal, SaysSoAndFailsWithoutATerminal) {
+  testing_support::TempFolder folder;
+  const std::string command = std::string(LISTQUILL_BIN) + " </dev/null >out.txt 2>err.txt";
+  const int status = std::system(command.c_str());
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 1);
+  EXPECT_NE(testing_support::read_file("err.txt").find("needs a terminal"), std::string::npos);
+  EXPECT_EQ(testing_support::read_file("out.txt"), "");
+}
+
+TEST(ProgramInATerminal, SaysSoAndFailsOnATerminalThatCannotShowTheWindow) {
+  for (const char* term : {static_cast<const char*>(nullptr), "dumb", ""}) {
+    SCOPED_TRACE(term ? std::string("TERM=") + term : "TERM unset");
+    testing_support::TempFolder folder;
+    testing_support::write_file("0001.bmp", "");
+    ProgramOnPseudoTerminal program(LISTQUILL_BIN, Start::kAsSessionLeader, [term] {
+      if (term) setenv("TERM", term, 1); else unsetenv("TERM");
+    });
+    EXPECT_TRUE(exited_with(program.ends(), 1));
+    EXPECT_NE(program.output().find("needs a terminal that can show its window"), std::string::npos);
+    EXPECT_EQ(program.output().find('\x1b'), std::string::npos) << "the terminal was taken over";
+    EXPECT_FALSE(testing_support::exists("dir.txt")) << "the program ran";
+  }
+}
+
+TEST(ProgramInATerminal, GivesTheTerminalBackWhenASignalEndsIt) {
+  for (const int number : {SIGQUIT, SIGUSR1, SIGUSR2, SIGALRM, SIGVTALRM, SIGPROF, SIGXCPU, SIGSYS, SIGTRAP, SIGPIPE,
+                           SIGABRT, SIGRTMIN}) {
+    SCOPED_TRACE(strsignal(number));
+    testing_support::TempFolder folder;
+    ProgramOnPseudoTerminal program(REELSTOW_BIN, Start::kByAShell);
+    ASSERT_TRUE(program.shows(kLanguageQuestion)) << program.screen();
+    program.signal(number);
+    const std::optional<int> status = program.ends();
+    ASSERT_TRUE(status);
+    EXPECT_TRUE(WIFSIGNALED(*status) && WTERMSIG(*status) == number) << "it ends as the signal's default would";
+    EXPECT_TRUE(given_back(program));
+  }
+}
+
+TEST(ProgramInATerminal, GivesTheTerminalBackWhileStoppedAndTakesItAgainWhenContinued) {
+  // 0: Ctrl+Z typed in the program's window.
+  for (const int number : {SIGTSTP, SIGTTIN, SIGTTOU, 0}) {
+    SCOPED_TRACE(number ? strsignal(number) : "Ctrl+Z");
+    testing_support::TempFolder folder;
+    ProgramOnPseudoTerminal program(REELSTOW_BIN, Start::kByAShell);
+    ASSERT_TRUE(program.writes("\x1b[?1049h"));
+    ASSERT_TRUE(program.shows(kLanguageQuestion)) << program.screen();
+    if (number) program.signal(number); else program.type("\x1a");
+    ASSERT_TRUE(program.stops());
+    EXPECT_TRUE(given_back(program));
+
+    program.signal(SIGCONT);
+    EXPECT_TRUE(program.writes("\x1b[?1049h"));
+    EXPECT_TRUE(program.writes("\x1b[2J")) << "the window is drawn in full";
+    EXPECT_TRUE(program.shows(kLanguageQuestion)) << program.screen();
+    EXPECT_EQ(program.modes().c_lflag & (ICANON | ECHO), 0u) << "raw mode again";
+    program.type("e");
+    EXPECT_TRUE(program.shows("Files are beeing analyzed.")) << program.screen();
+    program.type(" ");
+    EXPECT_TRUE(exited_with(program.ends(), 0));
+    EXPECT_TRUE(given_back(program));
+  }
+}
+
+TEST(ProgramInATerminal, CtrlZIsNoKeyAndDoesNothingWhereNoShellCouldContinueTheProgram) {
+  testing_support::TempFolder folder;
+  testing_support::write_file("a.kla", testing_support::koala_picture(1));
+  ProgramOnPseudoTerminal program(REELSTOW_BIN, Start::kAsSessionLeader);
+  ASSERT_TRUE(program.shows(kLanguageQuestion)) << program.screen();
+  program.type("\x1a");
+  program.type("e");
+  ASSERT_TRUE(program.shows("(wihtout .reu extension) ?")) << program.screen();
+  program.type("a\x1a" "b");
+  EXPECT_TRUE(program.shows("(wihtout .reu extension) ? ab")) << program.screen();
+  program.signal(SIGTERM);
+  EXPECT_TRUE(exited_with(program.ends(), 0));
+  EXPECT_TRUE(given_back(program));
+}
+
+TEST(ProgramInATerminal, AWritePastTheFileSizeLimitFailsAndIsReportedByItsStep) {
+  testing_support::TempFolder folder;
+  testing_support::write_file("0001.bmp", "");
+  ProgramOnPseudoTerminal program(LISTQUILL_BIN, Start::kByAShell, [] {
+    const rlimit no_file_bytes{0, 0};
+    setrlimit(RLIMIT_FSIZE, &no_file_bytes);
+  });
+  // The listing cannot be written, so the listing step finds no pictures.
+  EXPECT_TRUE(program.shows("Error : no *.bmp files found !")) << program.screen();
+  program.type(" ");
+  EXPECT_TRUE(exited_with(program.ends(), 0));
+  EXPECT_TRUE(given_back(program));
+}
+
+}  // namespace
