@@ -11,6 +11,8 @@ namespace {
 constexpr char kEscByte = '\x1b';
 constexpr unsigned char kCtrlC = 0x03;
 constexpr unsigned char kCtrlZ = 0x1A;
+// The two bytes a terminal's Backspace may send (its erase character): ^H and ^?.
+constexpr unsigned char kCtrlH = 0x08, kDel = 0x7F;
 
 /// One decoded key, close request or dropped run of bytes.
 struct Token {
@@ -119,26 +121,6 @@ Token control_sequence(std::string_view bytes, bool paused) {
   return sequence_key(bytes.substr(2, parameters_end - 2), bytes[end], length);
 }
 
-Token escape(std::string_view bytes, bool paused) {
-  if (bytes.size() == 1) return paused ? key_token(1, keys::kEsc) : unfinished();
-  if (bytes[1] == '[' || bytes[1] == 'O') return control_sequence(bytes, paused);
-  // ESC before any other byte starts no sequence: Esc, then that byte's own key.
-  return key_token(1, keys::kEsc);
-}
-
-Token control_byte(unsigned char byte) {
-  switch (byte) {
-    case kCtrlC: return {Token::kClose, 1};
-    case kCtrlZ: return {Token::kSuspend, 1};
-    case '\r': return key_token(1, keys::kEnter);
-    case '\n': return key_token(1, keys::kCtrlEnter);
-    case '\t': return key_token(1, keys::kTab);
-    case 0x7F: return key_token(1, keys::kBackspace);
-    case 0x08: return key_token(1, keys::kCtrlBackspace);
-    case 0x00: return dropped(1);
-    default: return key_token(1, Key{byte, 0});
-  }
-}
 
 std::size_t utf8_length(unsigned char lead) {
   if (lead >= 0xC2 && lead <= 0xDF) return 2;
@@ -166,20 +148,79 @@ Token utf8_character(std::string_view bytes, bool paused) {
   return code ? key_token(length, Key{*code, 0}) : dropped(length);
 }
 
-Token next_token(std::string_view bytes, bool paused) {
+/// The keys of the main keyboard in the order of their scan codes, as the PC
+/// BIOS lays them out, each row with what it types unshifted and shifted.
+struct KeyRow {
+  std::uint8_t first_scan_code;
+  std::string_view keys;
+  std::string_view shifted;
+};
+// Alt with a key of the top row gives scan codes of its own (Alt+1 0x78 to
+// Alt+= 0x83); Alt with any other key gives that key's scan code.
+constexpr KeyRow kAltKeyRows[] = {
+    {0x78, "1234567890-=", "!@#$%^&*()_+"},
+    {0x10, "qwertyuiop[]", "QWERTYUIOP{}"},
+    {0x1E, "asdfghjkl;'`", "ASDFGHJKL:\"~"},
+    {0x2B, "\\zxcvbnm,./", "|ZXCVBNM<>?"},
+    {0x39, " ", " "},
+};
+
+bool is_printable(char c) { return c >= 0x20 && c <= 0x7E; }
+
+/// Alt with the key that types the printable character `c`: code 0 and the
+/// scan code a PC keyboard gives, which no entry or question takes.
+Key alt_key(char c) {
+  for (const KeyRow& row : kAltKeyRows) {
+    std::size_t at = row.keys.find(c);
+    if (at == std::string_view::npos) at = row.shifted.find(c);
+    if (at != std::string_view::npos) return Key{0, static_cast<std::uint8_t>(row.first_scan_code + at)};
+  }
+  return Key{};
+}
+
+Token escape(std::string_view bytes, bool paused) {
+  if (bytes.size() == 1) return paused ? key_token(1, keys::kEsc) : unfinished();
+  if (bytes[1] == '[' || bytes[1] == 'O') return control_sequence(bytes, paused);
+  // A terminal sends Alt with a key as ESC before that key's character.
+  if (is_printable(bytes[1])) return key_token(2, alt_key(bytes[1]));
+  if (static_cast<unsigned char>(bytes[1]) >= 0x80) {
+    // Alt with a key of another layout (Alt+ä): its scan code is not known, so it is dropped whole.
+    const Token character = utf8_character(bytes.substr(1), paused);
+    return character.kind == Token::kUnfinished ? character : dropped(1 + character.length);
+  }
+  // ESC before a control byte starts no sequence: Esc, then that byte's own key.
+  return key_token(1, keys::kEsc);
+}
+
+/// A control byte; `backspace` (8 or 127) is the terminal's Backspace, the other of the two Ctrl+Backspace.
+Token control_byte(unsigned char byte, unsigned char backspace) {
+  switch (byte) {
+    case kCtrlC: return {Token::kClose, 1};
+    case kCtrlZ: return {Token::kSuspend, 1};
+    case '\r': return key_token(1, keys::kEnter);
+    case '\n': return key_token(1, keys::kCtrlEnter);
+    case '\t': return key_token(1, keys::kTab);
+    case kCtrlH: case kDel: return key_token(1, byte == backspace ? keys::kBackspace : keys::kCtrlBackspace);
+    case 0x00: return dropped(1);
+    default: return key_token(1, Key{byte, 0});
+  }
+}
+
+Token next_token(std::string_view bytes, bool paused, unsigned char backspace) {
   const auto byte = static_cast<unsigned char>(bytes[0]);
   if (bytes[0] == kEscByte) return escape(bytes, paused);
-  if (byte < 0x20 || byte == 0x7F) return control_byte(byte);
+  if (byte < 0x20 || byte == kDel) return control_byte(byte, backspace);
   if (byte < 0x80) return key_token(1, Key{byte, 0});
   return utf8_character(bytes, paused);
 }
 
 }  // namespace
 
-DecodedInput decode_keys(std::string_view bytes, bool paused) {
+DecodedInput decode_keys(std::string_view bytes, bool paused, unsigned char erase) {
+  const unsigned char backspace = erase == kCtrlH ? kCtrlH : kDel;
   DecodedInput result;
   while (result.used < bytes.size()) {
-    const Token token = next_token(bytes.substr(result.used), paused);
+    const Token token = next_token(bytes.substr(result.used), paused, backspace);
     if (token.kind == Token::kUnfinished) break;
     if (token.kind == Token::kKey) result.keys.push_back(token.key);
     if (token.kind == Token::kClose) result.close_request = true;

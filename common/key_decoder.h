@@ -1,8 +1,9 @@
 // Decodes the bytes a terminal sends for key presses into the keys of the
 // key queue: UTF-8 characters become their code page 437 code, the escape
 // sequences of xterm-compatible terminals (and of the Linux console) become
-// code 0 with the PC BIOS scan code, Ctrl+C and Alt+F4 become the close
-// request and Ctrl+Z the request to suspend the program. A pure function,
+// code 0 with the PC BIOS scan code, as does Alt with a key of the main
+// keyboard; Ctrl+C and Alt+F4 become the close request and Ctrl+Z the
+// request to suspend the program. A pure function,
 // apart from reading, so it tests without a terminal.
 #pragma once
 
@@ -25,7 +26,10 @@ struct DecodedInput {
 /// Decodes `bytes`. While more input may follow (`paused` false), an
 /// unfinished escape sequence or UTF-8 character is left unused for the next
 /// call; once the input has paused, a lone ESC is the Esc key and any other
-/// unfinished sequence is dropped. Unknown sequences and bytes are dropped whole.
-DecodedInput decode_keys(std::string_view bytes, bool paused);
+/// unfinished sequence is dropped. ESC together with a printable character
+/// is Alt with that key. Unknown sequences and bytes are dropped whole.
+/// `erase` is the terminal's erase character: that of 8 (^H) and 127 (^?) is
+/// Backspace and the other Ctrl+Backspace; any erase character but 8 counts as 127.
+DecodedInput decode_keys(std::string_view bytes, bool paused, unsigned char erase);
 
 }  // namespace common

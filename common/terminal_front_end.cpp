@@ -125,6 +125,7 @@ TerminalFrontEnd::TerminalFrontEnd(int input, int output, bool true_colour)
   taken_over.input = input;
   taken_over.output = output;
   enter_raw_mode(input);
+  if (taken_over.has_modes) erase_ = taken_over.modes.c_cc[VERASE];
   terminal_taken = 1;
   write_all(output, kTakeOver, sizeof kTakeOver - 1);
 }
@@ -219,7 +220,7 @@ std::vector<Key> TerminalFrontEnd::read_keys(milliseconds timeout) {
   std::vector<Key> keys;
   bool suspend = false;
   const auto take = [&](bool paused) {
-    DecodedInput decoded = decode_keys(unread_, paused);
+    DecodedInput decoded = decode_keys(unread_, paused, erase_);
     keys.insert(keys.end(), decoded.keys.begin(), decoded.keys.end());
     close_requested_ = close_requested_ || decoded.close_request;
     suspend = suspend || decoded.suspend_request;

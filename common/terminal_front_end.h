@@ -76,6 +76,7 @@ class TerminalFrontEnd : public FrontEnd {
   std::optional<std::uint64_t> drawn_version_;  ///< the version of last_window_ the terminal shows
   bool frame_waiting_ = false;
   std::chrono::steady_clock::time_point last_draw_{};
+  unsigned char erase_ = 0x7F;  ///< the erase character of the saved terminal modes: Backspace
   std::string unread_;          ///< the start of an unfinished key sequence
   std::deque<Key> keys_read_;   ///< keys read while the program was busy
   bool close_requested_ = false;

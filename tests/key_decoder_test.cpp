@@ -12,6 +12,9 @@ namespace {
 using common::Key;
 namespace scan = common::scan;
 
+// The erase character of most terminals (^?) and of those set to send ^H.
+constexpr unsigned char kEraseDel = 0x7F, kEraseCtrlH = 0x08;
+
 Key function_key(std::uint8_t scan_code) { return Key{0, scan_code}; }
 Key character(unsigned char code) { return Key{code, 0}; }
 
@@ -56,11 +59,11 @@ TEST(KeyDecoder, TurnsTerminalInputIntoQueuedKeys) {
       {"\x1b[?1;2c\x1b[<0;3;4M\x1b[I" "q", {character('q')}},
       {"\x1b[99~\x1b[2;3A" "q", {character('q')}},
       {"\x1b\x1b", {common::keys::kEsc, common::keys::kEsc}},
-      {"\x1by", {common::keys::kEsc, character('y')}},
+      {"\x1b\r", {common::keys::kEsc, common::keys::kEnter}},
       {std::string("\0z", 2), {character('z')}},
   };
   for (const auto& c : cases) {
-    const auto decoded = common::decode_keys(c.bytes, true);
+    const auto decoded = common::decode_keys(c.bytes, true, kEraseDel);
     EXPECT_EQ(decoded.keys, c.keys) << testing::PrintToString(c.bytes);
     EXPECT_EQ(decoded.used, c.bytes.size()) << testing::PrintToString(c.bytes);
     EXPECT_FALSE(decoded.close_request) << testing::PrintToString(c.bytes);
@@ -69,32 +72,81 @@ TEST(KeyDecoder, TurnsTerminalInputIntoQueuedKeys) {
 }
 
 TEST(KeyDecoder, CtrlZAsksToSuspendAndIsNoKey) {
-  const auto decoded = common::decode_keys("a\x1a" "b", true);
+  const auto decoded = common::decode_keys("a\x1a" "b", true, kEraseDel);
   EXPECT_TRUE(decoded.suspend_request);
   EXPECT_EQ(decoded.keys, (std::vector<Key>{character('a'), character('b')}));
   EXPECT_FALSE(decoded.close_request);
 }
 
+TEST(KeyDecoder, TheTerminalsEraseCharacterIsBackspaceAndTheOtherCtrlBackspace) {
+  const struct {
+    unsigned char erase;
+    std::vector<Key> keys;  // of ^H, then ^?
+  } cases[] = {
+      {kEraseDel, {common::keys::kCtrlBackspace, common::keys::kBackspace}},
+      {kEraseCtrlH, {common::keys::kBackspace, common::keys::kCtrlBackspace}},
+      {0, {common::keys::kCtrlBackspace, common::keys::kBackspace}},  // no erase character: as ^?
+      {0x15, {common::keys::kCtrlBackspace, common::keys::kBackspace}},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(common::decode_keys("\b\x7f", true, c.erase).keys, c.keys) << int{c.erase};
+  }
+}
+
+TEST(KeyDecoder, AltWithAKeyGivesItsScanCodeWithoutACharacter) {
+  const struct {
+    char key;
+    std::uint8_t scan_code;
+  } alt_keys[] = {
+      {'q', 0x10}, {'p', 0x19}, {']', 0x1B}, {'a', 0x1E}, {'A', 0x1E}, {'l', 0x26}, {';', 0x27},
+      {'"', 0x28}, {'`', 0x29}, {'~', 0x29}, {'\\', 0x2B}, {'|', 0x2B}, {'z', 0x2C}, {'Z', 0x2C},
+      {'m', 0x32}, {'<', 0x33}, {'/', 0x35}, {'?', 0x35}, {' ', 0x39}, {'1', 0x78}, {'!', 0x78},
+      {'9', 0x80}, {'0', 0x81}, {')', 0x81}, {'-', 0x82}, {'_', 0x82}, {'=', 0x83}, {'+', 0x83},
+  };
+  for (const auto& c : alt_keys) {
+    EXPECT_EQ(common::decode_keys(std::string{'\x1b', c.key, 'k'}, true, kEraseDel).keys,
+              (std::vector<Key>{function_key(c.scan_code), character('k')}))
+        << c.key;
+  }
+  for (char c = 0x20; c < 0x7F; ++c) {
+    if (c == '[' || c == 'O') continue;  // ESC [ and ESC O begin a sequence
+    const auto keys = common::decode_keys(std::string{'\x1b', c}, false, kEraseDel).keys;
+    ASSERT_EQ(keys.size(), 1u) << c;
+    EXPECT_EQ(keys.front().code, 0) << c << ": no entry or question takes it";
+    EXPECT_NE(keys.front().scan, 0) << c;
+  }
+  const KeyCase sequences[] = {
+      {"\x1b\x1b" "n", {common::keys::kEsc, function_key(0x31)}},
+      {"\x1b[", {}},
+      {"\x1b\xc3\xa4" "b", {character('b')}},  // Alt with a key of another layout: dropped whole
+  };
+  for (const auto& c : sequences) {
+    const auto decoded = common::decode_keys(c.bytes, true, kEraseDel);
+    EXPECT_EQ(decoded.keys, c.keys) << testing::PrintToString(c.bytes);
+    EXPECT_EQ(decoded.used, c.bytes.size()) << testing::PrintToString(c.bytes);
+  }
+}
+
 TEST(KeyDecoder, CtrlCAndAltF4AskToClose) {
   for (const std::string bytes : {"\x03", "\x1b[1;3S", "\x1b[14;3~", "ab\x03"}) {
-    EXPECT_TRUE(common::decode_keys(bytes, true).close_request) << testing::PrintToString(bytes);
+    EXPECT_TRUE(common::decode_keys(bytes, true, kEraseDel).close_request) << testing::PrintToString(bytes);
   }
-  EXPECT_FALSE(common::decode_keys("\x1b[1;5S", true).close_request);
+  EXPECT_FALSE(common::decode_keys("\x1b[1;5S", true, kEraseDel).close_request);
 }
 
 TEST(KeyDecoder, WaitsForTheRestOfAnUnfinishedSequence) {
-  const std::string unfinished[] = {"\x1b", "\x1b[", "\x1b[1;5", "\x1bO", "\x1b[[", "\xc3", "\xe2\x96"};
+  const std::string unfinished[] = {"\x1b", "\x1b[", "\x1b[1;5", "\x1bO", "\x1b[[", "\xc3", "\xe2\x96", "\x1b\xc3"};
   for (const auto& tail : unfinished) {
-    const auto decoded = common::decode_keys("k" + tail, false);
+    const auto decoded = common::decode_keys("k" + tail, false, kEraseDel);
     EXPECT_EQ(decoded.keys, std::vector<Key>{character('k')}) << testing::PrintToString(tail);
     EXPECT_EQ(decoded.used, 1u) << testing::PrintToString(tail);
   }
 }
 
 TEST(KeyDecoder, LoneEscAfterThePauseIsEscAndOtherFragmentsAreDropped) {
-  EXPECT_EQ(common::decode_keys("\x1b", true).keys, std::vector<Key>{common::keys::kEsc});
+  EXPECT_EQ(common::decode_keys("\x1b", true, kEraseDel).keys, std::vector<Key>{common::keys::kEsc});
   for (const std::string fragment : {"\x1b[", "\x1b[1;5", "\x1bO", "\xc3", "\xe2\x96"}) {
-    const auto decoded = common::decode_keys(fragment, true);
+    const auto decoded = common::decode_keys(fragment, true, kEraseDel);
     EXPECT_TRUE(decoded.keys.empty()) << testing::PrintToString(fragment);
     EXPECT_EQ(decoded.used, fragment.size()) << testing::PrintToString(fragment);
   }

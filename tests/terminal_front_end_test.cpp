@@ -125,6 +125,23 @@ TEST(TerminalFrontEnd, QueuesTheKeysTypedInTheTerminal) {
   EXPECT_FALSE(front_end.close_requested());
 }
 
+TEST(TerminalFrontEnd, BackspaceIsTheEraseCharacterOfTheTerminalModes) {
+  const struct {
+    cc_t erase;
+    std::vector<std::string> keys;  // of ^H, then ^?
+  } cases[] = {{0x7F, {"\x7f", "\b"}}, {0x08, {"\b", "\x7f"}}};
+  for (const auto& c : cases) {
+    PseudoTerminal pty;
+    termios modes{};
+    tcgetattr(pty.terminal(), &modes);
+    modes.c_cc[VERASE] = c.erase;
+    tcsetattr(pty.terminal(), TCSANOW, &modes);
+    TerminalFrontEnd front_end(pty.terminal(), pty.terminal(), true);
+    pty.type("\b\x7f");
+    EXPECT_EQ(take_keys(front_end, 2), c.keys) << int{c.erase};
+  }
+}
+
 TEST(TerminalFrontEnd, KeepsOnlyFifteenKeysTypedWhileTheProgramIsBusy) {
   PseudoTerminal pty;
   TerminalFrontEnd front_end(pty.terminal(), pty.terminal(), true);
