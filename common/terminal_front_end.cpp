@@ -174,7 +174,7 @@ bool TerminalFrontEnd::error_dialog(const Window& window, int number, std::strin
 std::optional<bool> TerminalFrontEnd::dialog_answer(Key key, bool& yes_chosen) {
   switch (key.code) {
     case 'y': case 'Y': case 'j': case 'J': return true;
-    case 'n': case 'N': case 27: return false;
+    case 'n': case 'N': return false;
     case 13: return yes_chosen;
     case 9: yes_chosen = !yes_chosen; return std::nullopt;
     case 0: break;

@@ -51,7 +51,8 @@ class TerminalFrontEnd : public FrontEnd {
   void show(const Window& window, bool urgent) override;
   void wait_for_input(KeyQueue& keys, std::chrono::milliseconds timeout) override;
   bool close_requested() const override;
-  /// Yes: y, Y, j, J, or Enter on Yes. No: n, N, Esc, or Enter on No.
+  /// Yes: y, Y, j, J, or Enter on Yes. No: n, N, or Enter on No; Esc does
+  /// nothing, since a box of Yes and No has no cancel.
   /// Tab, Shift+Tab and the four arrows move between the buttons.
   bool error_dialog(const Window& window, int number, std::string_view text) override;
 

@@ -169,7 +169,8 @@ TEST(TerminalFrontEnd, ErrorDialogAnswersFromTheKeysAndShowsTheWindowAgain) {
   const struct {
     std::string keys;
     bool yes;
-  } cases[] = {{"y", true}, {"J", true}, {"\r", true}, {"n", false}, {"\x1b", false}, {"\t\r", false},
+  } cases[] = {{"y", true}, {"J", true}, {"\r", true}, {"n", false}, {"\t\r", false},
+               {"\x1b\r", true}, {"\x1b\x1b\ty", true}, {"\x1bNj", true},  // Esc and Alt+N do nothing
                {"\x1b[C\x1b[D\r", true}, {"\x1b[B\r", false}, {"\x1b[A\x1b[A\r", true},
                {"\x1b[Z\r", false}, {"\x03", false}};
   for (const auto& c : cases) {
