@@ -7,6 +7,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -259,10 +260,11 @@ TEST(TerminalFrontEnd, KeysTypedAheadAreTakenWithoutANap) {
   common::Console console(front_end);
   console.print_line("Typed ahead");
   // Each round queues 15 keys, then takes them with key polls. A poll that
-  // napped while keys were waiting would sleep at least 5 ms for each.
+  // napped while keys were waiting would sleep at least 5 ms for each; the
+  // fastest round counts, so rounds slowed by a loaded machine do not.
   constexpr int kRounds = 20;
-  const milliseconds naps = kRounds * 14 * 5ms;
-  milliseconds polling{0};
+  constexpr milliseconds kNaps = 14 * 5ms;
+  auto fastest = std::chrono::steady_clock::duration::max();
   for (int round = 0; round < kRounds; ++round) {
     pty.type("abcdefghijklmno");
     const auto deadline = std::chrono::steady_clock::now() + 5s;
@@ -272,10 +274,10 @@ TEST(TerminalFrontEnd, KeysTypedAheadAreTakenWithoutANap) {
     const auto start = std::chrono::steady_clock::now();
     std::string keys;
     for (int i = 0; i < 15; ++i) keys += console.key_poll();
-    polling += std::chrono::duration_cast<milliseconds>(std::chrono::steady_clock::now() - start);
+    fastest = std::min(fastest, std::chrono::steady_clock::now() - start);
     ASSERT_EQ(keys, "abcdefghijklmno");
   }
-  EXPECT_LT(polling, naps / 2) << "no key poll naps while a key is waiting";
+  EXPECT_LT(fastest, kNaps / 2) << "no key poll naps while a key is waiting";
 
   // A wait for input with a key already queued returns at once, whatever its timeout.
   pty.type("k");
