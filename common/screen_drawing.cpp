@@ -72,7 +72,7 @@ std::string ScreenDrawer::draw(const Window& window, const DrawOptions& options)
   pen_known_ = false;
   if (!valid_) out += "\x1b[0m\x1b[2J";
   draw_cells(window, options, out);
-  draw_title(window, out);
+  draw_title(window, options, out);
   draw_cursor(window, options, out);
   valid_ = true;
   return out;
@@ -90,28 +90,41 @@ void ScreenDrawer::set_pen(const Shown& cell, bool true_colour, std::string& out
   pen_known_ = true;
 }
 
+int ScreenDrawer::first_shown_row(const Window& window, const ScreenSize& size) {
+  const int rows = std::max(1, size.rows);
+  if (rows >= Window::kRows) return 1;
+  return std::clamp(window.row() - rows + 1, 1, Window::kRows - rows + 1);
+}
+
+bool ScreenDrawer::too_small(const ScreenSize& size) {
+  return size.rows < Window::kRows || size.columns < Window::kColumns;
+}
+
 void ScreenDrawer::draw_cells(const Window& window, const DrawOptions& options, std::string& out) {
-  const bool small = options.size.rows < Window::kRows || options.size.columns < Window::kColumns;
-  // On a small terminal its last row holds the hint instead of a window row.
-  const int rows = std::min(Window::kRows, small ? options.size.rows - 1 : options.size.rows);
+  const int top = first_shown_row(window, options.size);
+  // After the window rows shown have moved, every cell is drawn again.
+  const bool all = !valid_ || top != top_;
+  top_ = top;
+  const int bottom = std::min(Window::kRows, top + options.size.rows - 1);
   const int columns = std::min(Window::kColumns, options.size.columns);
-  for (int row = 1; row <= rows; ++row) {
+  for (int row = top; row <= bottom; ++row) {
     int first = 0, last = 0;
     for (int column = 1; column <= columns; ++column) {
       const Cell& cell = window.cell(row, column);
       const Shown now{cell.code, window.palette(cell.attribute & 0x0F), window.palette((cell.attribute >> 4) & 0x07)};
-      if (valid_ && shown_[row - 1][column - 1] == now) continue;
+      if (!all && shown_[row - 1][column - 1] == now) continue;
       shown_[row - 1][column - 1] = now;
       if (first == 0) first = column;
       last = column;
     }
     if (first != 0) draw_row_span(row, first, last, options.true_colour, out);
   }
-  if (small) draw_small_screen_hint(options.size, out);
+  // A narrow terminal with rows below the window's shows the hint there too.
+  if (too_small(options.size) && options.size.rows > Window::kRows) draw_small_screen_hint(options.size, out);
 }
 
 void ScreenDrawer::draw_row_span(int row, int first, int last, bool true_colour, std::string& out) {
-  move_to(out, row, first);
+  move_to(out, row - top_ + 1, first);
   for (int column = first; column <= last; ++column) {
     const Shown& cell = shown_[row - 1][column - 1];
     set_pen(cell, true_colour, out);
@@ -119,31 +132,39 @@ void ScreenDrawer::draw_row_span(int row, int first, int last, bool true_colour,
   }
 }
 
+std::string ScreenDrawer::small_screen_hint(const ScreenSize& size) {
+  return "Terminal zu klein / too small: 80 x 25 (" + std::to_string(size.columns) + " x " +
+         std::to_string(size.rows) + ")";
+}
+
 void ScreenDrawer::draw_small_screen_hint(const ScreenSize& size, std::string& out) {
-  std::string hint = "Terminal zu klein / too small: 80 x 25 (" + std::to_string(size.columns) + " x " +
-                     std::to_string(size.rows) + ")";
+  std::string hint = small_screen_hint(size);
   hint.resize(static_cast<std::size_t>(std::max(0, size.columns)), ' ');
-  move_to(out, std::max(1, size.rows), 1);
+  move_to(out, size.rows, 1);
   out += "\x1b[0;7m";
   out += hint;
   pen_known_ = false;
 }
 
-void ScreenDrawer::draw_title(const Window& window, std::string& out) {
-  if (valid_ && title_ == window.title()) return;
-  title_ = window.title();
+void ScreenDrawer::draw_title(const Window& window, const DrawOptions& options, std::string& out) {
+  // On a small terminal the title carries the hint to enlarge it, where it covers nothing.
+  std::string title = window.title();
+  if (too_small(options.size)) title += " - " + small_screen_hint(options.size);
+  if (valid_ && title_ == title) return;
+  title_ = title;
   out += "\x1b]2;";
   for (char c : title_) append_utf8(out, cp437_glyph(static_cast<std::uint8_t>(c)));
   out += "\x1b\\";
 }
 
 void ScreenDrawer::draw_cursor(const Window& window, const DrawOptions& options, std::string& out) {
-  const bool visible = window.cursor_visible() && window.row() <= options.size.rows &&
+  const int row = window.row() - top_ + 1;
+  const bool visible = window.cursor_visible() && row >= 1 && row <= options.size.rows &&
                        window.column() <= options.size.columns;
   // Drawing cells moves the terminal's cursor, so it goes back to its place after any output.
-  const bool moved = window.row() != cursor_row_ || window.column() != cursor_column_;
-  if (visible && (!out.empty() || moved || !valid_)) move_to(out, window.row(), window.column());
-  cursor_row_ = window.row();
+  const bool moved = row != cursor_row_ || window.column() != cursor_column_;
+  if (visible && (!out.empty() || moved || !valid_)) move_to(out, row, window.column());
+  cursor_row_ = row;
   cursor_column_ = window.column();
   if (valid_ && visible == cursor_shown_) return;
   out += visible ? "\x1b[?25h" : "\x1b[?25l";

@@ -23,7 +23,7 @@ struct ScreenSize {
 /// How to draw.
 struct DrawOptions {
   bool true_colour = true;  ///< 24-bit colour; else the nearest of the 256-colour set
-  ScreenSize size;          ///< the terminal's size: what does not fit is left out
+  ScreenSize size;          ///< the terminal's size: what does not fit is left out (see ScreenDrawer::draw)
 };
 
 /// The index (16 to 255) of the colour of the 256-colour set nearest to a palette value.
@@ -34,7 +34,10 @@ class ScreenDrawer {
  public:
   /// The bytes that make the terminal show `window`: the changed cells, the
   /// title when it changed, and the cursor (shown at its place only while
-  /// the window's cursor is visible).
+  /// the window's cursor is visible). A terminal smaller than the window
+  /// shows the columns from the left and the rows that end with the cursor's
+  /// row, so the question asked and its answer stay in sight; the hint to
+  /// enlarge it goes into the title (and below the window when there is room).
   std::string draw(const Window& window, const DrawOptions& options);
   /// Forgets what the terminal shows, so the next draw clears it and draws everything.
   void forget() { valid_ = false; }
@@ -48,15 +51,21 @@ class ScreenDrawer {
     bool operator==(const Shown&) const = default;
   };
 
+  /// The window row shown on the terminal's first row: on a terminal of fewer
+  /// than 25 rows, the rows shown end with the cursor's row (or are the first ones).
+  static int first_shown_row(const Window& window, const ScreenSize& size);
+  static bool too_small(const ScreenSize& size);
+  static std::string small_screen_hint(const ScreenSize& size);
   void set_pen(const Shown& cell, bool true_colour, std::string& out);
   void draw_small_screen_hint(const ScreenSize& size, std::string& out);
   void draw_cells(const Window& window, const DrawOptions& options, std::string& out);
   void draw_row_span(int row, int first, int last, bool true_colour, std::string& out);
-  void draw_title(const Window& window, std::string& out);
+  void draw_title(const Window& window, const DrawOptions& options, std::string& out);
   void draw_cursor(const Window& window, const DrawOptions& options, std::string& out);
 
   std::array<std::array<Shown, Window::kColumns>, Window::kRows> shown_{};
-  std::string title_;
+  int top_ = 1;  ///< the window row on the terminal's first row
+  std::string title_;  ///< the terminal's title as drawn
   bool cursor_shown_ = false;
   int cursor_row_ = 0;
   int cursor_column_ = 0;

@@ -129,15 +129,66 @@ TEST(ScreenDrawing, ShowsTheCursorOnlyWhileTheWindowShowsIt) {
   EXPECT_FALSE(terminal.properties().cursor_visible);
 }
 
-TEST(ScreenDrawing, ShowsWhatFitsAndAHintOnASmallTerminal) {
+/// The characters of a terminal row from column 1 to `columns`, trailing blanks dropped (ASCII only).
+std::string row_text(const EmulatedTerminal& terminal, int row, int columns) {
+  std::string text;
+  for (int column = 1; column <= columns; ++column) {
+    const char32_t glyph = terminal.glyph(row, column);
+    text += glyph == 0 ? ' ' : static_cast<char>(glyph);
+  }
+  return text.erase(text.find_last_not_of(' ') + 1);
+}
+
+TEST(ScreenDrawing, OnAShortTerminalShowsTheRowsThatEndWithTheCursorsRow) {
+  const struct {
+    int rows, columns, cursor_row, first_shown;
+  } cases[] = {{24, 80, 23, 1}, {24, 80, 24, 1}, {24, 80, 25, 2}, {20, 80, 20, 1}, {20, 80, 21, 2},
+               {20, 80, 24, 5}, {20, 60, 12, 1}, {20, 60, 24, 5}, {1, 80, 24, 24}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.columns) + " x " + std::to_string(c.rows) + ", cursor row " +
+                 std::to_string(c.cursor_row));
+    Window window;
+    window.set_title("Reelstow");
+    for (int row = 1; row <= Window::kRows; ++row) {
+      window.place_cursor(row, 1);
+      window.print_prompt("Zeile " + std::to_string(row) + std::string(70, '.') + "|");
+    }
+    window.set_cursor_visible(true);
+    const DrawOptions options{true, {c.rows, c.columns}};
+    EmulatedTerminal terminal(c.rows, c.columns);
+    ScreenDrawer drawer;
+    // First the top of the window, then the rows shown move with the cursor.
+    window.place_cursor(1, 1);
+    terminal.write(drawer.draw(window, options));
+    window.place_cursor(c.cursor_row, 9);
+    terminal.write(drawer.draw(window, options));
+    for (int row = 1; row <= c.rows; ++row) {
+      const std::string text = "Zeile " + std::to_string(c.first_shown + row - 1) + std::string(70, '.') + "|";
+      EXPECT_EQ(row_text(terminal, row, c.columns), text.substr(0, static_cast<std::size_t>(c.columns))) << row;
+    }
+    EXPECT_TRUE(terminal.properties().cursor_visible);
+    EXPECT_EQ(terminal.cursor_row(), c.cursor_row - c.first_shown + 1);
+    EXPECT_EQ(terminal.cursor_column(), 9);
+    EXPECT_EQ(terminal.properties().title, "Reelstow - Terminal zu klein / too small: 80 x 25 (" +
+                                               std::to_string(c.columns) + " x " + std::to_string(c.rows) + ")");
+  }
+}
+
+TEST(ScreenDrawing, PutsTheHintBelowTheWindowOnANarrowTallTerminalAndDropsItWhenThereIsRoom) {
   Window window;
+  window.place_cursor(25, 1);
   window.print_prompt(std::string(80, 'w'));
-  const DrawOptions small{true, {20, 60}};
-  EmulatedTerminal terminal(20, 60);
-  terminal.write(ScreenDrawer().draw(window, small));
-  EXPECT_EQ(terminal.glyph(1, 60), U'w');
-  EXPECT_EQ(terminal.glyph(20, 1), U'T');
-  EXPECT_EQ(terminal.glyph(20, 10), U'z');
+  EmulatedTerminal terminal(30, 60);
+  ScreenDrawer drawer;
+  terminal.write(drawer.draw(window, DrawOptions{true, {30, 60}}));
+  EXPECT_EQ(terminal.glyph(25, 60), U'w');
+  EXPECT_EQ(row_text(terminal, 30, 60), "Terminal zu klein / too small: 80 x 25 (60 x 30)");
+  EXPECT_EQ(terminal.properties().title, "Untitled - Terminal zu klein / too small: 80 x 25 (60 x 30)");
+  drawer.forget();
+  EmulatedTerminal enlarged;
+  enlarged.write(drawer.draw(window, kTrueColour));
+  EXPECT_EQ(enlarged.properties().title, "Untitled");
+  EXPECT_EQ(row_text(enlarged, 25, 80), std::string(80, 'w'));
 }
 
 TEST(ErrorBox, ShowsTitleTextAndButtonsOverTheWindow) {

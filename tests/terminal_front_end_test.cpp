@@ -216,8 +216,9 @@ TEST(TerminalFrontEnd, RedrawsInFullWhenResizedWhileWaiting) {
   front_end.wait_for_input(queue, 10ms);
   EmulatedTerminal small(20, 60);
   pty.show_on(small);
-  EXPECT_EQ(small.glyph(1, 60), U'w');
-  EXPECT_EQ(small.glyph(20, 1), U'T');  // the hint to enlarge the terminal
+  EXPECT_EQ(small.glyph(20, 1), U'z');  // the rows that end with the cursor's
+  EXPECT_EQ(small.glyph(15, 60), U' ');
+  EXPECT_NE(small.properties().title.find("too small: 80 x 25 (60 x 20)"), std::string::npos);
 
   resize(pty, 25, 80);
   front_end.wait_for_input(queue, 10ms);

@@ -265,7 +265,11 @@ void expect_variant_file(const Variant& variant, const std::string& samples) {
   EXPECT_EQ(image.find_first_not_of('\0', rest), std::string::npos) << "a byte behind the audio track is not 0";
 }
 
-TEST(EndToEnd, MakesAllThreeAudioTargetsThroughEveryQuestionInATerminal) {
+/// The rows of the terminal: the window's 25, the 24 of many terminal
+/// emulators, and fewer: every question and its typed answer stay in sight.
+class WholeDialogue : public ::testing::TestWithParam<int> {};
+
+TEST_P(WholeDialogue, MakesAllThreeAudioTargetsThroughEveryQuestionInATerminal) {
   if (!TmuxSession::available()) GTEST_SKIP() << "tmux is not installed";
   if (std::system("command -v sox >/dev/null 2>&1") != 0) GTEST_SKIP() << "sox is not installed";
   testing_support::TempFolder folder;
@@ -276,7 +280,7 @@ TEST(EndToEnd, MakesAllThreeAudioTargetsThroughEveryQuestionInATerminal) {
   ASSERT_GT(samples.size(), 23400u + 256u) << "the jump marks need a longer track";
   std::filesystem::create_symlink(REELSTOW_BIN, "reelstow");
   {
-    TmuxSession session(folder.path() + "/reelstow");
+    TmuxSession session(folder.path() + "/reelstow", GetParam());
     for (const Turn& turn : dialogue(samples.size())) {
       ASSERT_TRUE(session.asks(turn.screen));
       if (turn.typed) {
@@ -297,5 +301,8 @@ TEST(EndToEnd, MakesAllThreeAudioTargetsThroughEveryQuestionInATerminal) {
   EXPECT_EQ(read_file("chapters.txt"), " 0 \r\n 2 \r\n 3 \r\n");
   EXPECT_EQ(read_file("chapters_audio.txt"), " 0 \r\n 11700 \r\n 23400 \r\n");
 }
+
+INSTANTIATE_TEST_SUITE_P(EndToEnd, WholeDialogue, ::testing::Values(25, 24, 20),
+                         [](const ::testing::TestParamInfo<int>& size) { return std::to_string(size.param) + "Rows"; });
 
 }  // namespace

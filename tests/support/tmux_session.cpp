@@ -56,9 +56,9 @@ int next_session_number() {
 
 bool TmuxSession::available() { return std::system("command -v tmux >/dev/null 2>&1") == 0; }
 
-TmuxSession::TmuxSession(const std::string& command)
+TmuxSession::TmuxSession(const std::string& command, int rows)
     : socket_("reelstow-e2e-" + std::to_string(getpid()) + "-" + std::to_string(next_session_number())) {
-  run("new-session -d -x 80 -y 25 -s video '" + command + "'");
+  run("new-session -d -x 80 -y " + std::to_string(rows) + " -s video '" + command + "'");
 }
 
 TmuxSession::~TmuxSession() { run("kill-server"); }
@@ -101,6 +101,11 @@ bool TmuxSession::ended() const {
 }
 
 void TmuxSession::keys(const std::string& keys) const { run("send-keys -t video " + keys); }
+
+void TmuxSession::pastes(const std::string& text, bool marked) const {
+  run("set-buffer -b pasted -- '" + text + "'");
+  run(std::string("paste-buffer -d -b pasted ") + (marked ? "-p " : "") + "-t video");
+}
 
 ::testing::AssertionResult TmuxSession::types(const std::string& text) const {
   if (text.find('\'') != std::string::npos || text.find(';') != std::string::npos)

@@ -1,5 +1,5 @@
 // Test support for runs of a built program as a user meets it: a tmux server
-// of its own with one 80 x 25 window, its screen read back as text.
+// of its own with one window (80 x 25 unless told), its screen read back as text.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -9,13 +9,13 @@
 
 namespace testing_support {
 
-/// A tmux server of its own, with one 80 x 25 window running a program.
+/// A tmux server of its own, with one window running a program.
 class TmuxSession {
  public:
   /// True when tmux is installed.
   static bool available();
-  /// Starts `command` in a fresh window; the server ends with the session.
-  explicit TmuxSession(const std::string& command);
+  /// Starts `command` in a fresh window of 80 columns and `rows` rows; the server ends with the session.
+  explicit TmuxSession(const std::string& command, int rows = 25);
   ~TmuxSession();
   TmuxSession(const TmuxSession&) = delete;
   TmuxSession& operator=(const TmuxSession&) = delete;
@@ -39,6 +39,9 @@ class TmuxSession {
   bool ended() const;
   /// Sends keys by their tmux names ("e", "Enter", "1 6 Enter").
   void keys(const std::string& keys) const;
+  /// Pastes `text` at once, as the terminal's paste does; `marked` puts the
+  /// paste markers around it when the program asked for them.
+  void pastes(const std::string& text, bool marked) const;
   /// Types `text` a few characters at a time, each group echoed before the
   /// next goes (the key queue holds 15 keys), then presses Enter.
   ::testing::AssertionResult types(const std::string& text) const;
