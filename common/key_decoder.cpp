@@ -16,7 +16,7 @@ constexpr unsigned char kCtrlH = 0x08, kDel = 0x7F;
 
 /// One decoded key, close request or dropped run of bytes.
 struct Token {
-  enum Kind { kKey, kClose, kSuspend, kDropped, kUnfinished } kind;
+  enum Kind { kKey, kClose, kSuspend, kDropped, kUnfinished, kPasteStart, kPasteEnd } kind;
   std::size_t length;
   Key key{};
 };
@@ -86,6 +86,9 @@ Token sequence_key(std::string_view parameters, char final, std::size_t length) 
   const auto values = numbers(parameters);
   if (!values || values->size() > 2) return dropped(length);
   const int first = values->front();
+  if (final == '~' && values->size() == 1 && (first == 200 || first == 201)) {
+    return {first == 200 ? Token::kPasteStart : Token::kPasteEnd, length};
+  }
   const int modifiers = values->size() == 2 ? values->back() - 1 : 0;
   std::optional<std::uint8_t> scan_code;
   if (final == '~') {
@@ -225,6 +228,9 @@ DecodedInput decode_keys(std::string_view bytes, bool paused, unsigned char eras
     if (token.kind == Token::kKey) result.keys.push_back(token.key);
     if (token.kind == Token::kClose) result.close_request = true;
     if (token.kind == Token::kSuspend) result.suspend_request = true;
+    if (token.kind == Token::kPasteStart || token.kind == Token::kPasteEnd) {
+      result.paste_marks.push_back({result.keys.size(), token.kind == Token::kPasteStart});
+    }
     result.used += token.length;
   }
   return result;

@@ -3,8 +3,9 @@
 // sequences of xterm-compatible terminals (and of the Linux console) become
 // code 0 with the PC BIOS scan code, as does Alt with a key of the main
 // keyboard; Ctrl+C and Alt+F4 become the close request and Ctrl+Z the
-// request to suspend the program. A pure function,
-// apart from reading, so it tests without a terminal.
+// request to suspend the program; the markers around a paste say where it
+// begins and ends. A pure function, apart from reading, so it tests without
+// a terminal.
 #pragma once
 
 #include <cstddef>
@@ -15,9 +16,18 @@
 
 namespace common {
 
+/// Where a paste begins or ends (the terminal's bracketed paste: ESC [ 200 ~
+/// and ESC [ 201 ~ around the pasted bytes): before keys[before].
+struct PasteMark {
+  std::size_t before = 0;
+  bool starts = true;  ///< true where the paste begins, false where it ends
+  bool operator==(const PasteMark&) const = default;
+};
+
 /// What a run of input bytes means.
 struct DecodedInput {
   std::vector<Key> keys;       ///< the keys, in the order pressed
+  std::vector<PasteMark> paste_marks;  ///< in order; the markers themselves are no keys
   bool close_request = false;  ///< Ctrl+C or Alt+F4 was pressed
   bool suspend_request = false;  ///< Ctrl+Z was pressed; it is no key
   std::size_t used = 0;        ///< bytes decoded; the rest begins an unfinished sequence

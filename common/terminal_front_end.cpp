@@ -24,10 +24,15 @@ constexpr milliseconds kSequencePause{50};
 // never while a key is waiting in the queue.
 constexpr milliseconds kIdleNap{5};
 constexpr milliseconds kDialogWait{100};
+// How long after its last wait for a key the program still counts as waiting:
+// the echo of a line entry and the next question come well within it, and
+// nobody types 15 keys in it.
+constexpr milliseconds kWaitLingers{250};
 
-// Save the title, alternate screen, no line wrap at the right edge, cursor hidden; and back.
-constexpr char kTakeOver[] = "\x1b[22;0t\x1b[?1049h\x1b[?7l\x1b[?25l";
-constexpr char kGiveBack[] = "\x1b[0m\x1b[?25h\x1b[?7h\x1b[?1049l\x1b[23;0t";
+// Save the title, alternate screen, no line wrap at the right edge, cursor hidden,
+// pastes marked as such (bracketed paste); and back.
+constexpr char kTakeOver[] = "\x1b[22;0t\x1b[?1049h\x1b[?7l\x1b[?25l\x1b[?2004h";
+constexpr char kGiveBack[] = "\x1b[0m\x1b[?2004l\x1b[?25h\x1b[?7h\x1b[?1049l\x1b[23;0t";
 
 // What restore_terminal() needs, kept where a signal handler can reach it.
 struct TakenOver {
@@ -135,24 +140,40 @@ TerminalFrontEnd::~TerminalFrontEnd() { restore_terminal(); }
 void TerminalFrontEnd::show(const Window& window, bool urgent) {
   const bool unchanged = &window == last_window_ && drawn_version_ == window.version() && !resize_signal;
   last_window_ = &window;
+  if (!unchanged) shown_since_look_ = true;
   if (!urgent && std::chrono::steady_clock::now() - last_draw_ < kFrame) {
     frame_waiting_ = true;
     return;
   }
   if (!unchanged) draw_program_window();
-  keep_for_the_queue(read_keys(milliseconds{0}));
+  keep(read_keys(milliseconds{0}), still_waiting());
 }
 
+// Which keys reach the queue. A key typed while the program is busy (it asks
+// for no key) finds the queue as the program left it and is lost when 15 keys
+// are pending before it. Keys that arrive while the program waits for a key
+// (a timed wait, a polling loop, the error dialog, and for kWaitLingers after
+// any of them, which covers a line entry's echo between two keys) and every
+// key of a paste all arrive: they are held here and handed on, in order, as
+// the queue takes them. A busy key read while drawing is decided at the next
+// look, as the program takes no key between the two.
 void TerminalFrontEnd::wait_for_input(KeyQueue& keys, milliseconds timeout) {
   if (last_window_ && (frame_waiting_ || resize_signal)) draw_program_window();
-  if (keys_read_.empty()) {
+  // A timed wait, or a poll that follows an empty one with nothing shown
+  // between (a polling loop), is the program waiting for a key.
+  const bool asking = timeout.count() > 0 || (idle_ && !shown_since_look_);
+  sort_in(keys);
+  if (held_.empty()) {
     // A key already waiting in the queue is the program's at once: no nap, no wait.
     const milliseconds wait = !keys.empty() ? milliseconds{0} : timeout.count() == 0 && idle_ ? kIdleNap : timeout;
-    keep_for_the_queue(read_keys(wait));
+    keep(read_keys(wait), asking || still_waiting());
+    sort_in(keys);
   }
   if (last_window_ && resize_signal) draw_program_window();
-  idle_ = keys_read_.empty();
-  for (; !keys_read_.empty(); keys_read_.pop_front()) keys.push(keys_read_.front());
+  idle_ = held_.empty();
+  shown_since_look_ = false;
+  while (!held_.empty() && keys.push(held_.front())) held_.pop_front();
+  if (asking) waiting_until_ = std::chrono::steady_clock::now() + kWaitLingers;
 }
 
 bool TerminalFrontEnd::close_requested() const { return close_requested_ || close_signal; }
@@ -163,11 +184,15 @@ bool TerminalFrontEnd::error_dialog(const Window& window, int number, std::strin
   while (!answer) {
     draw(with_error_box(window, number, text, yes_chosen));
     if (close_requested()) answer = false;
-    for (const Key key : read_keys(kDialogWait)) {
-      if (!answer) answer = dialog_answer(key, yes_chosen);
-    }
+    std::vector<ReadKey> keys = read_keys(kDialogWait);
+    auto key = keys.begin();
+    while (!answer && key != keys.end()) answer = dialog_answer((key++)->key, yes_chosen);
+    // The keys typed after the answer are for the questions that follow.
+    keys.erase(keys.begin(), key);
+    keep(keys, true);
   }
   draw(window);
+  waiting_until_ = std::chrono::steady_clock::now() + kWaitLingers;
   return *answer;
 }
 
@@ -216,12 +241,16 @@ bool TerminalFrontEnd::wait_readable(milliseconds timeout) {
   return false;
 }
 
-std::vector<Key> TerminalFrontEnd::read_keys(milliseconds timeout) {
-  std::vector<Key> keys;
+std::vector<TerminalFrontEnd::ReadKey> TerminalFrontEnd::read_keys(milliseconds timeout) {
+  std::vector<ReadKey> keys;
   bool suspend = false;
   const auto take = [&](bool paused) {
     DecodedInput decoded = decode_keys(unread_, paused, erase_);
-    keys.insert(keys.end(), decoded.keys.begin(), decoded.keys.end());
+    auto mark = decoded.paste_marks.begin();
+    for (std::size_t i = 0; i <= decoded.keys.size(); ++i) {
+      for (; mark != decoded.paste_marks.end() && mark->before == i; ++mark) pasting_ = mark->starts;
+      if (i < decoded.keys.size()) keys.push_back({decoded.keys[i], pasting_});
+    }
     close_requested_ = close_requested_ || decoded.close_request;
     suspend = suspend || decoded.suspend_request;
     unread_.erase(0, decoded.used);
@@ -250,11 +279,20 @@ std::vector<Key> TerminalFrontEnd::read_keys(milliseconds timeout) {
   return keys;
 }
 
-void TerminalFrontEnd::keep_for_the_queue(const std::vector<Key>& keys) {
-  // The queue takes at most 15 keys; later keys typed while the program is busy are lost.
-  for (const Key key : keys) {
-    if (keys_read_.size() < KeyQueue::kSlots - 1) keys_read_.push_back(key);
+bool TerminalFrontEnd::still_waiting() const { return std::chrono::steady_clock::now() < waiting_until_; }
+
+void TerminalFrontEnd::keep(const std::vector<ReadKey>& keys, bool waiting) {
+  for (const ReadKey& read : keys) arrived_.push_back({read.key, !waiting && !read.pasted});
+}
+
+void TerminalFrontEnd::sort_in(const KeyQueue& queue) {
+  for (const ArrivedKey& arrived : arrived_) {
+    // A key typed while the program is busy finds the queue as the program
+    // left it: with 15 keys pending before it, it is lost.
+    if (arrived.typed_while_busy && queue.size() + held_.size() >= KeyQueue::kSlots - 1) continue;
+    held_.push_back(arrived.key);
   }
+  arrived_.clear();
 }
 
 }  // namespace common

@@ -63,8 +63,19 @@ class TerminalFrontEnd : public FrontEnd {
   void draw(const Window& window);
   void write_out(const std::string& bytes) const;
   bool wait_readable(std::chrono::milliseconds timeout);
-  std::vector<Key> read_keys(std::chrono::milliseconds timeout);
-  void keep_for_the_queue(const std::vector<Key>& keys);
+  /// A key as read from the terminal, and whether it came in a paste.
+  struct ReadKey {
+    Key key;
+    bool pasted;
+  };
+  /// Reads and decodes what the terminal sends within `timeout`.
+  std::vector<ReadKey> read_keys(std::chrono::milliseconds timeout);
+  /// True shortly after the program waited for a key (kWaitLingers).
+  bool still_waiting() const;
+  /// Keeps keys read while the program waited (`waiting`) or was busy.
+  void keep(const std::vector<ReadKey>& keys, bool waiting);
+  /// Decides which of the keys kept since the queue was last seen reach it.
+  void sort_in(const KeyQueue& queue);
   void note_resize();
   /// Answers the dialog from one key: Yes, No, or nothing (the choice may move).
   static std::optional<bool> dialog_answer(Key key, bool& yes_chosen);
@@ -79,9 +90,18 @@ class TerminalFrontEnd : public FrontEnd {
   std::chrono::steady_clock::time_point last_draw_{};
   unsigned char erase_ = 0x7F;  ///< the erase character of the saved terminal modes: Backspace
   std::string unread_;          ///< the start of an unfinished key sequence
-  std::deque<Key> keys_read_;   ///< keys read while the program was busy
+  bool pasting_ = false;        ///< the terminal is between the two markers of a paste
+  /// A key read since the queue was last seen.
+  struct ArrivedKey {
+    Key key;
+    bool typed_while_busy;
+  };
+  std::vector<ArrivedKey> arrived_;
+  std::deque<Key> held_;        ///< keys for the queue, handed on as it takes them
   bool close_requested_ = false;
   bool idle_ = false;           ///< the last look for input found none
+  bool shown_since_look_ = false;  ///< the window changed since the last look for input
+  std::chrono::steady_clock::time_point waiting_until_{};  ///< the program counts as waiting until then
 };
 
 }  // namespace common

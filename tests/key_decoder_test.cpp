@@ -134,6 +134,31 @@ TEST(KeyDecoder, CtrlCAndAltF4AskToClose) {
   EXPECT_FALSE(common::decode_keys("\x1b[1;5S", true, kEraseDel).close_request);
 }
 
+TEST(KeyDecoder, MarksWhereAPasteBeginsAndEnds) {
+  using common::PasteMark;
+  const struct {
+    std::string bytes;
+    std::string keys;
+    std::vector<PasteMark> marks;
+  } cases[] = {
+      {"x\x1b[200~ab\rc\x1b[201~y", "xab\rcy", {{1, true}, {5, false}}},
+      {"\x1b[200~\x1b[201~", "", {{0, true}, {0, false}}},
+      {"\x1b[201~q\x1b[200~", "q", {{0, false}, {1, true}}},
+      {"\x1b[200;2~\x1b[202~q", "q", {}},
+  };
+  for (const auto& c : cases) {
+    const auto decoded = common::decode_keys(c.bytes, false, kEraseDel);
+    std::string keys;
+    for (const Key key : decoded.keys) keys += static_cast<char>(key.code);
+    EXPECT_EQ(keys, c.keys) << testing::PrintToString(c.bytes);
+    EXPECT_EQ(decoded.paste_marks, c.marks) << testing::PrintToString(c.bytes);
+    EXPECT_EQ(decoded.used, c.bytes.size()) << testing::PrintToString(c.bytes);
+  }
+  const auto split = common::decode_keys("a\x1b[20", false, kEraseDel);
+  EXPECT_EQ(split.used, 1u);
+  EXPECT_TRUE(split.paste_marks.empty());
+}
+
 TEST(KeyDecoder, WaitsForTheRestOfAnUnfinishedSequence) {
   const std::string unfinished[] = {"\x1b", "\x1b[", "\x1b[1;5", "\x1bO", "\x1b[[", "\xc3", "\xe2\x96", "\x1b\xc3"};
   for (const auto& tail : unfinished) {

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "support/playback_fixture.h"
 #include "support/temp_folder.h"
@@ -12,6 +13,22 @@
 namespace {
 
 using testing_support::TmuxSession;
+
+/// The English dialogue of a video of `pictures` pictures without audio from
+/// the picture format on: format 1, speed 3, restart, border 0, no info
+/// screen, no chapters, and a key for the end.
+std::vector<TmuxSession::Exchange> after_the_name(int pictures) {
+  return {
+      {"Please select the image format of the video:", "1"},
+      {" " + std::to_string(pictures) + " images were stored into the reu file.", ""},
+      {"Speed (3-255) ?", "3 Enter"},
+      {"  3 stop video (last frame keeps beeing displayed)", "1"},
+      {"Border color during video playback (0-15) ?", "0 Enter"},
+      {"Do you want an info screen to be displayed before the video starts (y/n) ?", "n"},
+      {"Do you want to have chapters in the video (y/n) ?", "n"},
+      {"You can close this window now.", "x"},
+  };
+}
 
 TEST(EndToEnd, MakesTheImageThroughTheWholeDialogueInATerminal) {
   if (!TmuxSession::available()) GTEST_SKIP() << "tmux is not installed";
@@ -23,21 +40,36 @@ TEST(EndToEnd, MakesTheImageThroughTheWholeDialogueInATerminal) {
     ASSERT_TRUE(session.runs({
         {"Please press D for Deutsch or E for English.", "e"},
         {"File name of the Vandorelix (wihtout .reu extension) ?", "clip Enter"},
-        {"Please select the image format of the video:", "1"},
-        {" 10 images were stored into the reu file.", ""},
-        {"Speed (3-255) ?", "3 Enter"},
-        {"  3 stop video (last frame keeps beeing displayed)", "1"},
-        {"Border color during video playback (0-15) ?", "0 Enter"},
-        {"Do you want an info screen to be displayed before the video starts (y/n) ?", "n"},
-        {"Do you want to have chapters in the video (y/n) ?", "n"},
-        {"You can close this window now.", "x"},
     }));
+    ASSERT_TRUE(session.runs(after_the_name(10)));
     EXPECT_TRUE(session.ended()) << session.screen();
   }
   const std::string image = testing_support::read_file("clip.reu");
   ASSERT_EQ(image.size(), 16777216u);
   EXPECT_EQ(image.substr(0, 16), std::string("VANDORELIX06REU\x04", 16));
   EXPECT_EQ(image.substr(64, 16), std::string("VIDEO\x00\x10\x00\x00\x03\x00\x04\xA0\x01\x73\x18", 16));
+}
+
+TEST(EndToEnd, ANamePastedIntoTheEntryIsKeptWhole) {
+  if (!TmuxSession::available()) GTEST_SKIP() << "tmux is not installed";
+  const std::string name = "Ein_Film_mit_einem_Namen_aus_40_Zeichen_";
+  ASSERT_EQ(name.size(), 40u);
+  for (const bool marked : {false, true}) {
+    SCOPED_TRACE(marked ? "a marked paste" : "a paste without markers");
+    testing_support::TempFolder folder;
+    testing_support::write_file("p00.kla", testing_support::koala_picture(0));
+    std::filesystem::create_symlink(REELSTOW_BIN, "reelstow");
+    {
+      TmuxSession session(folder.path() + "/reelstow");
+      ASSERT_TRUE(session.runs({{"Please press D for Deutsch or E for English.", "e"},
+                                {"File name of the Vandorelix (wihtout .reu extension) ?", ""}}));
+      session.pastes(name, marked);
+      ASSERT_TRUE(session.runs({{"? Ein_Film_mit_einem_Namen_\naus_40_Zeichen_\n", "Enter"}}));  // the echo wraps
+      ASSERT_TRUE(session.runs(after_the_name(1)));
+      EXPECT_TRUE(session.ended()) << session.screen();
+    }
+    EXPECT_EQ(testing_support::read_file(name + ".reu").size(), 16777216u);
+  }
 }
 
 TEST(EndToEnd, AsksThePlaybackSettingsOfAVideoWithAudioInTheirOrder) {

@@ -20,7 +20,8 @@ using Start = ProgramOnPseudoTerminal::Start;
 constexpr char kLanguageQuestion[] = "Please press D for Deutsch or E for English.";
 
 /// The terminal is as the program found it: the same modes, the main screen,
-/// the cursor shown and the title put back, after the last take-over.
+/// the cursor shown, the title put back and pastes no longer marked, after
+/// the last take-over.
 ::testing::AssertionResult given_back(const ProgramOnPseudoTerminal& program) {
   if (!testing_support::same_modes(program.modes(), program.modes_at_start()))
     return ::testing::AssertionFailure() << "the terminal's modes are not those the program found";
@@ -30,6 +31,9 @@ constexpr char kLanguageQuestion[] = "Please press D for Deutsch or E for Englis
     return ::testing::AssertionFailure() << "the alternate screen was not left";
   if (output.find("\x1b[23;0t", left) == std::string::npos)
     return ::testing::AssertionFailure() << "the title was not put back";
+  const auto marked = output.rfind("\x1b[?2004h");
+  if (marked == std::string::npos || output.rfind("\x1b[?2004l") < marked)
+    return ::testing::AssertionFailure() << "pastes are still marked (bracketed paste is on)";
   if (program.terminal().properties().alternate_screen || !program.terminal().properties().cursor_visible)
     return ::testing::AssertionFailure() << "the terminal shows the alternate screen or hides the cursor";
   return ::testing::AssertionSuccess();

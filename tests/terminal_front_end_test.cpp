@@ -15,6 +15,7 @@
 #include <thread>
 #include <vector>
 
+#include "common/line_entry.h"
 #include "common/terminal.h"
 #include "support/processor_share.h"
 #include "support/temp_folder.h"
@@ -60,6 +61,11 @@ class PseudoTerminal {
 
   int terminal() const { return terminal_; }
   void type(std::string_view bytes) const { ASSERT_EQ(write(master_, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size())); }
+  /// Waits until what was typed can be read on the terminal side.
+  void wait_until_typed() const {
+    pollfd readable{terminal_, POLLIN, 0};
+    ASSERT_EQ(poll(&readable, 1, 5000), 1);
+  }
   /// Passes what the program wrote on to the emulated terminal.
   void show_on(EmulatedTerminal& emulated) const { emulated.write(read_until_quiet(master_)); }
 
@@ -68,17 +74,17 @@ class PseudoTerminal {
   int terminal_ = -1;
 };
 
-/// Polls until `count` keys are queued, a close is requested or `patience`
-/// has passed, and returns the key poll texts.
+/// Takes keys as a waiting program does until `count` keys are taken, a
+/// close is requested or `patience` has passed, and returns the key poll texts.
 std::vector<std::string> take_keys(TerminalFrontEnd& front_end, std::size_t count,
-                                   std::chrono::milliseconds patience = 5s) {
+                                   std::chrono::milliseconds patience = 1s) {
   common::KeyQueue queue;
-  const auto deadline = std::chrono::steady_clock::now() + patience;
-  while (queue.size() < count && !front_end.close_requested() && std::chrono::steady_clock::now() < deadline) {
-    front_end.wait_for_input(queue, 20ms);
-  }
   std::vector<std::string> texts;
-  while (!queue.empty()) texts.push_back(queue.poll());
+  const auto deadline = std::chrono::steady_clock::now() + patience;
+  while (texts.size() < count && !front_end.close_requested() && std::chrono::steady_clock::now() < deadline) {
+    front_end.wait_for_input(queue, 20ms);
+    while (!queue.empty()) texts.push_back(queue.poll());
+  }
   return texts;
 }
 
@@ -146,14 +152,51 @@ TEST(TerminalFrontEnd, BackspaceIsTheEraseCharacterOfTheTerminalModes) {
 TEST(TerminalFrontEnd, KeepsOnlyFifteenKeysTypedWhileTheProgramIsBusy) {
   PseudoTerminal pty;
   TerminalFrontEnd front_end(pty.terminal(), pty.terminal(), true);
-  pty.type("abcdefghijklmnopqrst");
-  std::this_thread::sleep_for(10ms);
-  front_end.show(Window(), true);  // the busy program prints; the keys are read meanwhile
-  const auto keys = take_keys(front_end, 15);
-  ASSERT_EQ(keys.size(), 15u);
-  EXPECT_EQ(keys.front(), "a");
-  EXPECT_EQ(keys.back(), "o");
-  EXPECT_TRUE(take_keys(front_end, 1, 100ms).empty());
+  common::Console console(front_end);
+  pty.type("x");
+  EXPECT_EQ(console.next_key(), "x");  // the answer to a question; then the program is busy
+  std::this_thread::sleep_for(400ms);
+  pty.type("abcdefghijklmnop");
+  pty.wait_until_typed();
+  console.print_line("busy");  // the busy program prints; the keys are read meanwhile
+  console.refresh();
+  std::string keys;
+  for (int i = 0; i < 15; ++i) keys += console.next_key();
+  EXPECT_EQ(keys, "abcdefghijklmno");
+  EXPECT_TRUE(take_keys(front_end, 1, 100ms).empty()) << "the sixteenth key is lost";
+}
+
+TEST(TerminalFrontEnd, KeysThatArriveWhileTheProgramWaitsAllArriveInOrder) {
+  const std::string name = "Ein_Name_von_vierzig_Zeichen_0123456789_";
+  ASSERT_EQ(name.size(), 40u);
+  PseudoTerminal pty;
+  TerminalFrontEnd front_end(pty.terminal(), pty.terminal(), true);
+  common::Console console(front_end);
+  console.print_prompt("Dateiname");
+  std::thread typist([&pty, &name] {
+    std::this_thread::sleep_for(200ms);
+    pty.type(name + "\rnext");  // at once, as a paste into a terminal that does not mark it
+  });
+  const std::string entry = common::text_question(console, "Dateiname");
+  typist.join();
+  EXPECT_EQ(entry, name);
+  std::string after;
+  for (int i = 0; i < 4; ++i) after += console.next_key();
+  EXPECT_EQ(after, "next");
+}
+
+TEST(TerminalFrontEnd, AMarkedPasteArrivesWholeEvenWhileTheProgramIsBusy) {
+  const std::string pasted = "Zeile, die man aus einem Text kopiert hat";
+  PseudoTerminal pty;
+  TerminalFrontEnd front_end(pty.terminal(), pty.terminal(), true);
+  common::Console console(front_end);
+  pty.type("\x1b[200~" + pasted + "\x1b[201~" + "abcdefghijklmnop");
+  pty.wait_until_typed();
+  console.refresh();  // busy: the paste and the keys typed after it are read meanwhile
+  std::string keys;
+  for (std::size_t i = 0; i < pasted.size(); ++i) keys += console.next_key();
+  EXPECT_EQ(keys, pasted);
+  EXPECT_TRUE(take_keys(front_end, 1, 100ms).empty()) << "typed behind a paste that fills the queue";
 }
 
 TEST(TerminalFrontEnd, CtrlCAndAltF4AskToClose) {
@@ -164,6 +207,16 @@ TEST(TerminalFrontEnd, CtrlCAndAltF4AskToClose) {
     EXPECT_TRUE(take_keys(front_end, 1).empty());
     EXPECT_TRUE(front_end.close_requested()) << testing::PrintToString(keys);
   }
+}
+
+TEST(TerminalFrontEnd, KeysTypedAfterTheErrorDialogsAnswerAreForTheQuestionsThatFollow) {
+  PseudoTerminal pty;
+  TerminalFrontEnd front_end(pty.terminal(), pty.terminal(), true);
+  pty.type("xjabcdefghijklmnopqrst");
+  EXPECT_TRUE(front_end.error_dialog(Window(), 62, "Line: 1 (in main module)\nInput past end of file\nContinue?"));
+  std::string keys;
+  for (const std::string& key : take_keys(front_end, 20)) keys += key;
+  EXPECT_EQ(keys, "abcdefghijklmnopqrst");
 }
 
 TEST(TerminalFrontEnd, ErrorDialogAnswersFromTheKeysAndShowsTheWindowAgain) {
