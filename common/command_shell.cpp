@@ -3,62 +3,83 @@
 #include <dirent.h>
 
 #include <algorithm>
-#include <fstream>
-#include <vector>
+#include <optional>
 
+#include "common/errors.h"
+#include "common/file_names.h"
 #include "common/text_file.h"
 
 namespace common {
 namespace {
 
 constexpr std::string_view kListingCommand = "dir /b > dir.txt";
+constexpr std::string_view kListingName = "dir.txt";
 // The only files a command line removes: Listquill's playlist and the listing.
 constexpr std::string_view kDeleteCommands[] = {"del playlist.txt", "del dir.txt"};
 
-// The names of the working folder that the listing shows: hidden names (those
-// beginning with ".", which also covers "." and "..") are left out, and so is
-// a name holding a line-end byte, which one line of the listing cannot hold.
-std::vector<std::string> visible_names() {
+// A name that reads back as a string field of its own, whole: a line end
+// would split it into two lines, a Ctrl-Z would end the reading of the whole
+// listing, and a field opening with a double quote (after the blanks and
+// tabs a field skips) would run on across the following names to the next
+// double quote. Commas are kept: they split a name into pieces, as the
+// folder analysis expects.
+bool fits_a_field(std::string_view name) {
+  if (name.find_first_of("\r\n\x1a") != std::string_view::npos) return false;
+  const std::size_t first = name.find_first_not_of(" \t");
+  return first == std::string_view::npos || name[first] != '"';
+}
+
+// The names of the working folder as the system holds them, hidden names
+// (those beginning with ".", which also covers "." and "..") left out.
+std::vector<std::string> visible_system_names() {
   std::vector<std::string> names;
   DIR* folder = ::opendir(".");
   if (folder == nullptr) return names;
   while (const dirent* entry = ::readdir(folder)) {
-    const std::string_view name = entry->d_name;
-    if (name[0] != '.' && name.find_first_of("\r\n") == std::string_view::npos) names.emplace_back(name);
+    if (entry->d_name[0] != '.') names.emplace_back(entry->d_name);
   }
   ::closedir(folder);
   return names;
 }
 
-// dir.txt is created before the folder is read, so it lists itself.
-void write_listing() {
-  std::ofstream out("dir.txt", std::ios::binary | std::ios::trunc);
-  if (out) out << folder_listing();
+// The folder is read before dir.txt is written, so dir.txt is put among the
+// names when it is not there yet; it lists itself either way.
+bool write_listing() {
+  const std::vector<std::string> names = folder_names();
+  const CaughtErrors failed;
+  TextWriter listing{std::string(kListingName)};
+  for (const std::string& name : names) listing.write_text_item(name);
+  const bool created = listing.is_open();
+  listing.close();
+  return created && !failed.any();
 }
 
 }  // namespace
 
-std::string folder_listing() {
-  std::vector<std::string> names = visible_names();
-  std::sort(names.begin(), names.end());  // std::string orders by unsigned byte value
-  std::string listing;
-  for (const std::string& name : names) {
-    listing += name;
-    listing += "\r\n";
+std::vector<std::string> folder_names() {
+  std::vector<std::string> system_names = visible_system_names();
+  if (std::find(system_names.begin(), system_names.end(), kListingName) == system_names.end())
+    system_names.emplace_back(kListingName);
+  std::sort(system_names.begin(), system_names.end());  // std::string orders by unsigned byte value
+  std::vector<std::string> names;
+  for (const std::string& system : system_names) {
+    std::optional<std::string> name = program_name(system);
+    if (name && fits_a_field(*name)) names.push_back(std::move(*name));
   }
-  return listing;
+  return names;
 }
 
 // Only the fixed lines are known; a "del" line removes exactly its one file
 // (never a folder) and nothing else.
-void run_command(std::string_view line) {
-  if (line == kListingCommand) {
-    write_listing();
-    return;
-  }
+bool run_command(std::string_view line) {
+  if (line == kListingCommand) return write_listing();
   for (const std::string_view del : kDeleteCommands) {
-    if (line == del) delete_file(std::string(line.substr(line.find(' ') + 1)));
+    if (line == del) {
+      delete_file(std::string(line.substr(line.find(' ') + 1)));
+      return true;
+    }
   }
+  return false;
 }
 
 }  // namespace common

@@ -4,20 +4,29 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace common {
 
 /// Runs one fixed command line in the working folder:
-///   "dir /b > dir.txt"  writes the folder listing into dir.txt: every name
-///                       except ".", ".." and hidden names, folders included,
-///                       sorted by byte value, one per line with CR LF,
-///                       dir.txt itself among them;
-///   "del playlist.txt", "del dir.txt"  remove that file.
-/// Any other line is refused and does nothing. Nothing is reported.
-void run_command(std::string_view line);
+///   "dir /b > dir.txt"  writes the folder listing into dir.txt through the
+///                       file layer, one text item per name of
+///                       folder_names(); true only when dir.txt was created
+///                       and every name written;
+///   "del playlist.txt", "del dir.txt"  remove that file (true, also when
+///                       there was nothing to remove).
+/// Any other line is refused, does nothing and gives false. No error is
+/// reported: a listing that was not written in full is only told by false,
+/// and its dir.txt must not be read.
+bool run_command(std::string_view line);
 
-/// The listing text: the names of the working folder in the listing's order,
-/// each followed by CR LF.
-std::string folder_listing();
+/// The names of the listing, as the programs hold them (code page 437):
+/// every name of the working folder except ".", ".." and hidden names,
+/// folders included, in the byte order of the names as the folder holds
+/// them, "dir.txt" among them. Left out is every name that the listing's
+/// string fields cannot carry: one holding a line end or a Ctrl-Z, one whose
+/// field opens with a double quote, and one that cannot cross into code
+/// page 437.
+std::vector<std::string> folder_names();
 
 }  // namespace common

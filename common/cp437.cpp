@@ -54,10 +54,47 @@ std::optional<std::uint8_t> cp437_from_unicode(char32_t character) {
   if (character == kIdeographicSpace) return static_cast<std::uint8_t>(' ');
   // Only the upper half is looked up: the graphic glyphs of codes 1 to 31
   // and 127 stand for control codes, which a typed character never becomes.
+  return cp437_upper_code(character);
+}
+
+std::optional<std::uint8_t> cp437_upper_code(char32_t character) {
   const auto upper = kGlyphs.begin() + 128;
   const auto found = std::find(upper, kGlyphs.end(), character);
   if (found == kGlyphs.end()) return std::nullopt;
   return static_cast<std::uint8_t>(found - kGlyphs.begin());
+}
+
+namespace {
+
+// The length of the character a UTF-8 lead byte begins; 0 for a byte that
+// cannot begin one (a continuation byte, or a lead of an overlong form or of
+// a value above U+10FFFF).
+std::size_t utf8_length(unsigned char lead) {
+  if (lead < 0x80) return 1;
+  if (lead >= 0xC2 && lead <= 0xDF) return 2;
+  if (lead >= 0xE0 && lead <= 0xEF) return 3;
+  if (lead >= 0xF0 && lead <= 0xF4) return 4;
+  return 0;
+}
+
+}  // namespace
+
+Utf8Character decode_utf8(std::string_view bytes) {
+  const std::size_t length = utf8_length(static_cast<unsigned char>(bytes[0]));
+  if (length == 0) return {Utf8Character::kInvalid, 0, 1};
+  if (length == 1) return {Utf8Character::kComplete, static_cast<unsigned char>(bytes[0]), 1};
+  char32_t value = static_cast<unsigned char>(bytes[0]) & (0x7F >> length);
+  for (std::size_t i = 1; i < length; ++i) {
+    if (i == bytes.size()) return {Utf8Character::kUnfinished, 0, i};
+    const auto byte = static_cast<unsigned char>(bytes[i]);
+    if ((byte & 0xC0) != 0x80) return {Utf8Character::kInvalid, 0, i};
+    value = (value << 6) | (byte & 0x3F);
+  }
+  const char32_t smallest[] = {0, 0, 0x80, 0x800, 0x10000};
+  if (value < smallest[length] || value > 0x10FFFF || (value >= 0xD800 && value <= 0xDFFF)) {
+    return {Utf8Character::kInvalid, 0, length};
+  }
+  return {Utf8Character::kComplete, value, length};
 }
 
 void append_utf8(std::string& out, char32_t character) {

@@ -125,30 +125,13 @@ Token control_sequence(std::string_view bytes, bool paused) {
 }
 
 
-std::size_t utf8_length(unsigned char lead) {
-  if (lead >= 0xC2 && lead <= 0xDF) return 2;
-  if (lead >= 0xE0 && lead <= 0xEF) return 3;
-  if (lead >= 0xF0 && lead <= 0xF4) return 4;
-  return 0;
-}
-
 /// A character of two to four UTF-8 bytes, queued as its code page 437 code when it has one.
 Token utf8_character(std::string_view bytes, bool paused) {
-  const std::size_t length = utf8_length(static_cast<unsigned char>(bytes[0]));
-  if (length == 0) return dropped(1);
-  char32_t value = static_cast<unsigned char>(bytes[0]) & (0x7F >> length);
-  for (std::size_t i = 1; i < length; ++i) {
-    if (i == bytes.size()) return paused ? dropped(i) : unfinished();
-    const auto byte = static_cast<unsigned char>(bytes[i]);
-    if ((byte & 0xC0) != 0x80) return dropped(i);
-    value = (value << 6) | (byte & 0x3F);
-  }
-  const char32_t smallest[] = {0, 0, 0x80, 0x800, 0x10000};
-  if (value < smallest[length] || value > 0x10FFFF || (value >= 0xD800 && value <= 0xDFFF)) {
-    return dropped(length);
-  }
-  const auto code = cp437_from_unicode(value);
-  return code ? key_token(length, Key{*code, 0}) : dropped(length);
+  const Utf8Character character = decode_utf8(bytes);
+  if (character.status == Utf8Character::kUnfinished) return paused ? dropped(character.length) : unfinished();
+  if (character.status == Utf8Character::kInvalid) return dropped(character.length);
+  const auto code = cp437_from_unicode(character.value);
+  return code ? key_token(character.length, Key{*code, 0}) : dropped(character.length);
 }
 
 /// The keys of the main keyboard in the order of their scan codes, as the PC

@@ -11,6 +11,7 @@
 
 #include "common/errors.h"
 #include "common/file_faults.h"
+#include "common/file_names.h"
 #include "common/number_text.h"
 
 namespace common {
@@ -19,9 +20,12 @@ namespace {
 constexpr char kCtrlZ = 26;
 constexpr int kEnd = -1;  // the result of a character read that met the end
 
+// Every name below is the program's (code page 437) and goes to the system
+// as system_name(name).
+
 bool is_folder(const std::string& name) {
   struct stat info {};
-  return ::stat(name.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+  return ::stat(system_name(name).c_str(), &info) == 0 && S_ISDIR(info.st_mode);
 }
 
 // The folder part of a name: "." for a name without one.
@@ -41,7 +45,7 @@ bool seam_fails(int error) {
 }
 
 int open_file(const std::string& name, int flags) {
-  return seam_fails(EACCES) ? -1 : ::open(name.c_str(), flags | O_CLOEXEC, 0666);
+  return seam_fails(EACCES) ? -1 : ::open(system_name(name).c_str(), flags | O_CLOEXEC, 0666);
 }
 
 ssize_t read_some(int fd, char* data, std::size_t length) { return seam_fails(EIO) ? -1 : ::read(fd, data, length); }
@@ -436,15 +440,16 @@ bool read_file_of_length(const std::string& name, std::string& bytes) {
 
 bool file_exists(const std::string& name) {
   struct stat info {};
-  return ::stat(name.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+  return ::stat(system_name(name).c_str(), &info) == 0 && S_ISREG(info.st_mode);
 }
 
-void delete_file(const std::string& name) { ::unlink(name.c_str()); }
+void delete_file(const std::string& name) { ::unlink(system_name(name).c_str()); }
 
 bool copy_file(const std::string& source, const std::string& target) {
   std::error_code error;
   const bool copied =
-      std::filesystem::copy_file(source, target, std::filesystem::copy_options::overwrite_existing, error);
+      std::filesystem::copy_file(system_name(source), system_name(target),
+                                 std::filesystem::copy_options::overwrite_existing, error);
   return copied && !error;
 }
 

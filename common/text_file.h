@@ -1,6 +1,8 @@
 // Text files read field by field or line by line and written item by item,
 // binary files read and written as byte runs, and the file operations around
-// them. Every name is relative to the working folder (the current folder).
+// them. Every name is relative to the working folder (the current folder),
+// and is the program's name in code page 437: it reaches the system in UTF-8
+// (common/file_names.h).
 //
 // Error contract: a failed open, read or write calls common::raise_error()
 // with its number (53, 62, 70, 75, 76 ...) and the operation then gives its

@@ -22,6 +22,8 @@ struct State {
   float LETZTE_LAUFNUMMER = 0;
   float BILDNUMMER = 0;
   float ANZAHL_PL_EINTRAEGE = 0;
+  /// True when the listing was written in full.
+  bool listed = false;
 };
 
 /// A failed run: its message is printed and playlist.txt is gone; ENDE follows.
@@ -99,14 +101,25 @@ common::TextWriter create_playlist(State& s) {
   return playlist;
 }
 
-void make_playlist(State& s) {
-  if (!common::file_exists("dir.txt")) {
-    s.console.line_end();
-    s.console.print_lines({"Fehler: die Ordnerliste dir.txt kann nicht erstellt werden !",
-                            "Error : the folder listing dir.txt cannot be created !"});
-    throw Stop{};
-  }
+[[noreturn]] void listing_unreadable(State& s) {
+  fail(s, {"Fehler: die Ordnerliste dir.txt kann nicht erstellt oder gelesen werden !",
+           "Error : the folder listing dir.txt cannot be made or read !"});
+}
+
+/// Opens dir.txt for reading. A listing that was not written in full is
+/// never read (a dir.txt left from an earlier run would name other frames),
+/// and one that cannot be read is told as such instead of through the error
+/// dialog.
+common::TextReader open_listing(State& s) {
+  if (!s.listed) listing_unreadable(s);
+  const common::CaughtErrors unreadable;
   common::TextReader listing("dir.txt");
+  if (unreadable.any() || !listing.is_open()) listing_unreadable(s);
+  return listing;
+}
+
+void make_playlist(State& s) {
+  common::TextReader listing = open_listing(s);
   common::TextWriter playlist = create_playlist(s);
   while (!listing.at_end()) {
     s.DN = listing.read_string_field();
@@ -148,7 +161,7 @@ void print_success(State& s) {
 void run(common::Console& console) {
   State s(console);
   console.set_title("Listquill");
-  common::run_command("dir /b > dir.txt");
+  s.listed = common::run_command("dir /b > dir.txt");
   s.BILDNUMMER = -1;
   console.print_lines({"Listquill - erstellt playlist.txt aus nummerierten .bmp-Dateien.",
                         "Listquill - makes playlist.txt from numbered .bmp files."});

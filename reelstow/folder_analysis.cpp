@@ -38,9 +38,11 @@ void take_name(State& s, const std::string& DN) {
   }
 }
 
-/// Reads dir.txt name by name until its end or the 3000th Koala name.
-void read_listing(State& s) {
-  if (!common::file_exists("dir.txt")) listing_unreadable(s);
+/// Reads dir.txt name by name until its end or the 3000th Koala name. A
+/// listing that was not written in full is never read: a dir.txt left from
+/// an earlier run would name other pictures.
+void read_listing(State& s, bool listed) {
+  if (!listed || !common::file_exists("dir.txt")) listing_unreadable(s);
   common::CaughtErrors unreadable;
   common::TextReader listing("dir.txt");
   if (unreadable.any()) listing_unreadable(s);
@@ -127,11 +129,11 @@ void identity_playlist(State& s) {
 void folder_analysis(State& s) {
   s.console.print_line(s.say("Dateien werden analysiert. Bitte warten.", "Files are beeing analyzed. Please wait."));
   s.console.refresh();
-  common::run_command("dir /b > dir.txt");
+  const bool listed = common::run_command("dir /b > dir.txt");
   s.ANZAHL_KLA = 0;
   s.WAV_GEFUNDEN = 0;
   s.ANZAHL_METAZEILEN = 5;
-  read_listing(s);
+  read_listing(s, listed);
   if (s.ANZAHL_KLA == 0) {
     stop_run(s, {s.say("Keine Koala-Bilder im Ordner gefunden! Videodatei kann nicht erstellt werden.",
                         "No Koala images found in the folder! Video file cannot be created.")});

@@ -3,10 +3,13 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
+#include "common/file_faults.h"
 #include "common/text_file.h"
+#include "support/error_log_fixture.h"
 #include "support/temp_folder.h"
 
 namespace {
@@ -15,35 +18,102 @@ using testing_support::exists;
 using testing_support::read_file;
 using testing_support::TempFolder;
 using testing_support::write_file;
+using Names = std::vector<std::string>;
 
 TEST(FolderListing, ListsVisibleNamesAndFoldersInByteOrderWithItself) {
   TempFolder folder;
-  for (const char* name :
-       {"b.kla", "a.kla", "Z.wav", "A.KLA", "\xe4.kla", "10.kla", "9.kla", ".hidden", "two\nlines.kla", "cr\r.kla"})
-    write_file(name, "");
+  for (const char* name : {"b.kla", "a.kla", "Z.wav", "A.KLA", "10.kla", "9.kla", ".hidden"}) write_file(name, "");
   ::mkdir("frames", 0755);
   ::mkdir(".git", 0755);
-  common::run_command("dir /b > dir.txt");
-  EXPECT_EQ(read_file("dir.txt"),
-            "10.kla\r\n9.kla\r\nA.KLA\r\nZ.wav\r\na.kla\r\nb.kla\r\ndir.txt\r\nframes\r\n\xe4.kla\r\n");
+  EXPECT_TRUE(common::run_command("dir /b > dir.txt"));
+  EXPECT_EQ(read_file("dir.txt"), "10.kla\r\n9.kla\r\nA.KLA\r\nZ.wav\r\na.kla\r\nb.kla\r\ndir.txt\r\nframes\r\n");
 }
 
 TEST(FolderListing, ReplacesAnOldListing) {
   TempFolder folder;
   write_file("dir.txt", "old.kla\r\nmore.kla\r\nand more.kla\r\n");
   write_file("1.kla", "");
-  common::run_command("dir /b > dir.txt");
+  EXPECT_TRUE(common::run_command("dir /b > dir.txt"));
   EXPECT_EQ(read_file("dir.txt"), "1.kla\r\ndir.txt\r\n");
 }
 
-TEST(FolderListing, ReadsBackAsOneStringFieldPerName) {
+// Every listed name reads back as the string fields the folder analysis
+// expects: blanks around it dropped, commas splitting it, a double quote
+// inside it kept; the names whose fields would carry something else (a line
+// end, a Ctrl-Z that ends the whole listing, an opening double quote that
+// runs across the names after it) are left out.
+TEST(FolderListing, ReadsBackAsTheStringFieldsOfTheNamesItCanCarry) {
   TempFolder folder;
-  for (const char* name : {"2.kla", " lead.kla", "movie.wav"}) write_file(name, "");
-  common::run_command("dir /b > dir.txt");
+  for (const char* name : {"2.kla", " lead.kla", "movie.wav", "a,b.kla", "say\"x\".kla", "two\nlines.kla", "cr\r.kla",
+                           "\"quoted.kla", " \"x.reu", "\t\"tab.kla", "stop\x1a.kla"})
+    write_file(name, "");
+  EXPECT_EQ(common::folder_names(), (Names{" lead.kla", "2.kla", "a,b.kla", "dir.txt", "movie.wav", "say\"x\".kla"}));
+  ASSERT_TRUE(common::run_command("dir /b > dir.txt"));
   common::TextReader listing("dir.txt");
-  std::vector<std::string> names;
-  while (!listing.at_end()) names.push_back(listing.read_string_field());
-  EXPECT_EQ(names, (std::vector<std::string>{"lead.kla", "2.kla", "dir.txt", "movie.wav"}));
+  Names fields;
+  while (!listing.at_end()) fields.push_back(listing.read_string_field());
+  EXPECT_EQ(fields, (Names{"lead.kla", "2.kla", "a", "b.kla", "dir.txt", "movie.wav", "say\"x\".kla"}));
+}
+
+// The folder holds UTF-8 names; the listing gives them in code page 437, in
+// the byte order of their UTF-8 forms (A-umlaut C3 84 before u-umlaut C3 BC,
+// though 8E follows 81 in code page 437). A name that is no UTF-8, or whose
+// characters code page 437 lacks, cannot cross and is left out.
+TEST(FolderListing, GivesUtf8NamesInCodePage437InTheirFolderOrder) {
+  TempFolder folder;
+  for (const char* name : {"t\xc3\xb6n.wav", "\xc3\xbc.kla", "\xc3\x84.kla", "\xe2\x96\x91.kla", "\xce\xb1.kla",
+                           "latin\xe4.kla", "smile\xe2\x98\xba.kla", "euro\xe2\x82\xac.kla", "wide\xef\xbd\x81.kla",
+                           "cut\xc3.kla", "nbsp\xc2\xa0.kla"})
+    write_file(name, "");
+  EXPECT_EQ(common::folder_names(),
+            (Names{"dir.txt", "nbsp\xff.kla", "t\x94n.wav", "\x8e.kla", "\x81.kla", "\xe0.kla", "\xb0.kla"}));
+  ASSERT_TRUE(common::run_command("dir /b > dir.txt"));
+  EXPECT_EQ(read_file("dir.txt"), "dir.txt\r\nnbsp\xff.kla\r\nt\x94n.wav\r\n\x8e.kla\r\n\x81.kla\r\n\xe0.kla\r\n\xb0.kla\r\n");
+}
+
+// Whichever operation of the listing's write fails (its open, any of its
+// writes), the command says so and reports nothing; the run after the last
+// one that met a fault writes the whole listing.
+TEST(FolderListing, TellsOfEveryFailedOperationOfItsWrite) {
+  std::int64_t fail_at = 1;
+  for (bool fault_met = true; fault_met; ++fail_at) {
+    SCOPED_TRACE("file operation " + std::to_string(fail_at) + " fails");
+    TempFolder folder;
+    for (const char* name : {"a.kla", "b.kla", "c.wav"}) write_file(name, "");
+    testing_support::ErrorLog log;
+    common::FileFaults faults(fail_at);
+    const bool listed = common::run_command("dir /b > dir.txt");
+    fault_met = faults.fault_met();
+    EXPECT_EQ(listed, !fault_met);
+    EXPECT_TRUE(log.numbers.empty()) << "no error dialog";
+    if (!fault_met) {
+      EXPECT_EQ(read_file("dir.txt"), "a.kla\r\nb.kla\r\nc.wav\r\ndir.txt\r\n");
+    }
+  }
+  EXPECT_GE(fail_at, 6) << "the open and each of the four names' writes";
+}
+
+TEST(FolderListing, TellsOfAListingItCannotCreate) {
+  {
+    SCOPED_TRACE("a folder named dir.txt");
+    TempFolder folder;
+    write_file("a.kla", "");
+    ::mkdir("dir.txt", 0755);
+    testing_support::ErrorLog log;
+    EXPECT_FALSE(common::run_command("dir /b > dir.txt"));
+    EXPECT_TRUE(log.numbers.empty()) << "no error dialog";
+  }
+  {
+    SCOPED_TRACE("a folder without write permission, holding an old listing");
+    TempFolder folder;
+    write_file("a.kla", "");
+    write_file("dir.txt", "old.kla\r\n");
+    const auto user = testing_support::OrdinaryUser::in_read_only_folder(folder);
+    testing_support::ErrorLog log;
+    EXPECT_FALSE(common::run_command("dir /b > dir.txt"));
+    EXPECT_TRUE(log.numbers.empty()) << "no error dialog";
+    EXPECT_EQ(read_file("dir.txt"), "old.kla\r\n");
+  }
 }
 
 TEST(CommandShell, DelRemovesOnlyThePlaylistAndTheListing) {
@@ -51,11 +121,14 @@ TEST(CommandShell, DelRemovesOnlyThePlaylistAndTheListing) {
   for (const char* name : {"playlist.txt", "dir.txt", "1.kla", "*.kla", "x"}) write_file(name, "");
   ::mkdir("frames", 0755);
   for (const char* line : {"del *.kla", "del frames", "del missing.txt", "del 1.kla", "del 1.kla & del x"})
-    common::run_command(line);
-  EXPECT_EQ(common::folder_listing(), "*.kla\r\n1.kla\r\ndir.txt\r\nframes\r\nplaylist.txt\r\nx\r\n");
-  common::run_command("del playlist.txt");
-  common::run_command("del dir.txt");
-  EXPECT_EQ(common::folder_listing(), "*.kla\r\n1.kla\r\nframes\r\nx\r\n");
+    EXPECT_FALSE(common::run_command(line)) << line;
+  EXPECT_EQ(common::folder_names(), (Names{"*.kla", "1.kla", "dir.txt", "frames", "playlist.txt", "x"}));
+  EXPECT_TRUE(common::run_command("del playlist.txt"));
+  EXPECT_TRUE(common::run_command("del dir.txt"));
+  EXPECT_FALSE(exists("playlist.txt"));
+  EXPECT_FALSE(exists("dir.txt"));
+  EXPECT_TRUE(exists("1.kla"));
+  EXPECT_TRUE(exists("x"));
 }
 
 TEST(CommandShell, OtherLinesDoNothing) {
@@ -63,9 +136,10 @@ TEST(CommandShell, OtherLinesDoNothing) {
   write_file("x", "");
   for (const char* line :
        {"", "dir", "dir /b", "dir /b > other.txt", "del", "del ", "rm x", "DEL x", "dir /b > dir.txt; rm x"})
-    common::run_command(line);
+    EXPECT_FALSE(common::run_command(line)) << line;
   EXPECT_TRUE(exists("x"));
-  EXPECT_EQ(common::folder_listing(), "x\r\n");
+  EXPECT_FALSE(exists("dir.txt"));
+  EXPECT_FALSE(exists("other.txt"));
 }
 
 }  // namespace

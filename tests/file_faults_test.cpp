@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "common/command_shell.h"
 #include "common/errors.h"
 #include "common/file_faults.h"
 #include "common/scripted_front_end.h"
@@ -48,6 +49,8 @@ struct FaultRun {
   std::optional<std::size_t> image;
   /// The user was told of a skipped picture or by a dialog.
   bool told = false;
+  /// The run stopped at the folder listing.
+  bool listing_refused = false;
 };
 
 /// A folder to run in: writes its files into the working folder.
@@ -96,19 +99,35 @@ FaultRun run_with_fault(std::int64_t fail_at, const FolderSetup& setup, const Ru
   EXPECT_NE(screen.find("\nYou can close this window now."), std::string::npos) << screen;
   const std::string skipped = "is damaged and will be skipped.";
   run.told = run.dialogs > 0 || front_end.screen_showing(skipped).find(skipped) != std::string::npos;
+  const std::string refused = "The folder listing dir.txt could not be made or read!";
+  run.listing_refused = front_end.screen_showing(refused).find(refused) != std::string::npos;
   run.image = check_folder(before, screen.find("The file clip.reu can now be played") != std::string::npos);
   return run;
+}
+
+/// The file operations of writing the folder listing of the folder `setup` makes.
+std::int64_t listing_operations(const FolderSetup& setup) {
+  testing_support::TempFolder folder;
+  setup();
+  const common::FileFaults counted(INT64_MAX);
+  common::run_command("dir /b > dir.txt");
+  return counted.operations();
 }
 
 /// Fails the first, second, third ... file operation of the run until a run
 /// meets no fault; that last run must make the image without a dialog, and
 /// every faulted run that made an image of other bytes must have told the
-/// user. Gives the count of faulted runs.
+/// user. A run whose listing was not written in full stops at the listing,
+/// without a dialog. Gives the count of faulted runs.
 std::int64_t fault_every_operation(const FolderSetup& setup, const RunKeys& keys) {
+  const std::int64_t listing = listing_operations(setup);
   std::vector<FaultRun> faulted;
   for (std::int64_t fail_at = 1; fail_at <= kMostRuns; ++fail_at) {
     SCOPED_TRACE("file operation " + std::to_string(fail_at) + " fails");
     const FaultRun run = run_with_fault(fail_at, setup, keys);
+    if (fail_at <= listing) {
+      EXPECT_TRUE(run.listing_refused && !run.image && run.dialogs == 0) << "a listing not written in full is read";
+    }
     if (run.fault_met) {
       faulted.push_back(run);
       continue;

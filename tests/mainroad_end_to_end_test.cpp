@@ -104,4 +104,39 @@ TEST(EndToEnd, AsksThePlaybackSettingsOfAVideoWithAudioInTheirOrder) {
   EXPECT_LT(track, palette) << screen;
 }
 
+// The folder's UTF-8 names as a user sees them in the window, and a name
+// typed with an umlaut made as its UTF-8 name.
+TEST(EndToEnd, ShowsAndMakesUtf8NamesInATerminal) {
+  if (!TmuxSession::available()) GTEST_SKIP() << "tmux is not installed";
+  testing_support::TempFolder folder;
+  for (int i = 0; i < 3; ++i) testing_support::write_file("p0" + std::to_string(i) + ".kla", testing_support::koala_picture(i));
+  testing_support::write_file("t\u00f6n.wav", testing_support::wav_file({}));
+  std::filesystem::create_symlink(REELSTOW_BIN, "reelstow");
+  {
+    TmuxSession session(folder.path() + "/reelstow");
+    ASSERT_TRUE(session.runs({
+        {"Please press D for Deutsch or E for English.", "e"},
+        {" 3 .kla files found.\n wav file t\u00f6n.wav found.", ""},
+        {"File name of the Vandorelix (wihtout .reu extension) ?", ""},
+    }));
+    ASSERT_TRUE(session.types("B\u00e4r"));
+    ASSERT_TRUE(session.runs({
+        {"Please select the image format of the video:", "1"},
+        {"Speed (3-255) ?", "3 Enter"},
+        {"What do you want to happen if the player reaches the end of the video ?", "1"},
+        {"What should happen to the audio if the video restarts ?", "1"},
+        {"What do you want to happen if the player reaches the end of the audio track ?", "1"},
+        {"Border color during video playback (0-15) ?", "0 Enter"},
+        {"Do you want an info screen to be displayed before the video starts (y/n) ?", "n"},
+        {"Do you want to have chapters in the video (y/n) ?", "n"},
+        {"To which format do you want to convert the audio track ?", "1"},
+        {"The file B\u00e4r.reu can now be played", ""},
+        {"You can close this window now.", "x"},
+    }));
+    EXPECT_TRUE(session.ended()) << session.screen();
+  }
+  EXPECT_EQ(testing_support::read_file("B\u00e4r.reu").size(), 16777216u);
+  EXPECT_FALSE(testing_support::exists("B\x84r.reu"));
+}
+
 }  // namespace

@@ -23,16 +23,35 @@ TempFolder::~TempFolder() {
   std::filesystem::remove_all(path_, ignored);
 }
 
-OrdinaryUser::OrdinaryUser(const TempFolder& folder) {
-  if (::geteuid() != 0) return;
+namespace {
+
+/// The superuser takes the effective user id of "nobody"; true when it did.
+/// Any other user stays as it is.
+bool become_nobody() {
+  if (::geteuid() != 0) return false;
   constexpr uid_t kNobody = 65534;
-  ::chmod(folder.path().c_str(), 0777);
-  switched_ = ::seteuid(kNobody) == 0;
-  if (!switched_) throw std::runtime_error("cannot take the user id of nobody");
+  if (::seteuid(kNobody) != 0) throw std::runtime_error("cannot take the user id of nobody");
+  return true;
 }
+
+}  // namespace
+
+OrdinaryUser::OrdinaryUser(const TempFolder& folder) {
+  if (::geteuid() == 0) ::chmod(folder.path().c_str(), 0777);
+  switched_ = become_nobody();
+}
+
+// The folder's mode is set by its owner, before the user id changes.
+OrdinaryUser::OrdinaryUser(const TempFolder& folder, unsigned folder_mode) : folder_(folder.path()) {
+  ::chmod(folder_.c_str(), static_cast<mode_t>(folder_mode));
+  switched_ = become_nobody();
+}
+
+OrdinaryUser OrdinaryUser::in_read_only_folder(const TempFolder& folder) { return OrdinaryUser(folder, 0555); }
 
 OrdinaryUser::~OrdinaryUser() {
   if (switched_ && ::seteuid(0) != 0) std::abort();
+  if (!folder_.empty()) ::chmod(folder_.c_str(), 0755);
 }
 
 void write_file(const std::string& name, std::string_view bytes) {

@@ -38,7 +38,14 @@ class OrdinaryUser {
   OrdinaryUser(const OrdinaryUser&) = delete;
   OrdinaryUser& operator=(const OrdinaryUser&) = delete;
 
+  /// An ordinary user who may read the temporary folder but not write in it
+  /// (create, rename or remove names); its files keep their permissions.
+  /// The folder is writable again when the user ends.
+  static OrdinaryUser in_read_only_folder(const TempFolder& folder);
+
  private:
+  OrdinaryUser(const TempFolder& folder, unsigned folder_mode);
+  std::string folder_;
   bool switched_ = false;
 };
 
