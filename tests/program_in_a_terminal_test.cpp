@@ -142,8 +142,8 @@ TEST(ProgramInATerminal, AWritePastTheFileSizeLimitFailsAndIsReportedByItsStep) 
     const rlimit no_file_bytes{0, 0};
     setrlimit(RLIMIT_FSIZE, &no_file_bytes);
   });
-  // The listing cannot be written, so the listing step finds no pictures.
-  EXPECT_TRUE(program.shows("Error : no *.bmp files found !")) << program.screen();
+  // The listing cannot be written, and the listing step says so.
+  EXPECT_TRUE(program.shows("Error : the folder listing dir.txt cannot be made or read !")) << program.screen();
   program.type(" ");
   EXPECT_TRUE(exited_with(program.ends(), 0));
   EXPECT_TRUE(given_back(program));
