@@ -1,11 +1,12 @@
 // A test seam for the file operations of common/text_file.h: while a
 // FileFaults object lives, every open, read and write of a text file, a
-// binary file or a whole file of a given length is counted, and the Nth one
-// fails as the system would refuse it. The failed operation then takes its
-// usual failure path: a refused open (error 70), a failed read (error 75) or
-// a write to a full disk (error 75), with that operation's usual result; or
-// the path of the system error it was armed with (a file system that cannot
-// reserve room, for example).
+// binary file or a whole file of a given length, and the rename that puts a
+// written text file under its name, is counted, and the Nth one fails as the
+// system would refuse it. The failed operation then takes its usual failure
+// path: a refused open (error 70), a failed read (error 75), a write to a
+// full disk or a failed rename (error 75), with that operation's usual
+// result; or the path of the system error it was armed with (a file system
+// that cannot reserve room, for example).
 // Without a FileFaults object the operations run untouched.
 #pragma once
 

@@ -272,36 +272,118 @@ std::string TextReader::read_line() {
 
 // ---------------------------------------------------------------- TextWriter
 
-TextWriter::TextWriter(const std::string& name)
-    : fd_(open_or_report(name, O_WRONLY | O_CREAT | O_TRUNC)) {}
+namespace {
 
-TextWriter::~TextWriter() { close(); }
+// The hidden name in the folder of `name` under which its new content is
+// written: a leading "." keeps it out of the folder listing, and the process
+// number and a count keep two writers apart.
+std::string temporary_name(const std::string& name, unsigned attempt) {
+  const std::size_t slash = name.find_last_of('/');
+  const std::size_t base = slash == std::string::npos ? 0 : slash + 1;
+  return name.substr(0, base) + "." + name.substr(base) + "." + std::to_string(::getpid()) + "-" +
+         std::to_string(attempt) + ".tmp";
+}
+
+// Creates a temporary file for `name` that did not exist before; gives its
+// descriptor, or -1 with errno set.
+int create_temporary(const std::string& name, std::string& temporary) {
+  static unsigned attempts = 0;
+  for (;;) {
+    temporary = temporary_name(name, ++attempts);
+    const int fd = open_file(temporary, O_WRONLY | O_CREAT | O_EXCL);
+    if (fd >= 0 || errno != EEXIST) return fd;
+  }
+}
+
+// Why the file under `name` may not be replaced: a folder of that name, or a
+// file that this user may not write (a read-only file stays as it is). A
+// symbolic link or another kind of entry is replaced. Gives errno, or 0.
+int replace_refusal(const std::string& name, struct stat& info) {
+  if (::lstat(name.c_str(), &info) != 0) return 0;
+  if (S_ISDIR(info.st_mode)) return EISDIR;
+  if (S_ISREG(info.st_mode) && ::faccessat(AT_FDCWD, name.c_str(), W_OK, AT_EACCESS) != 0) return errno;
+  return 0;
+}
+
+int rename_file(const std::string& from, const std::string& to) {
+  return seam_fails(ENOSPC) ? -1 : ::rename(from.c_str(), to.c_str());
+}
+
+}  // namespace
+
+TextWriter::TextWriter(const std::string& name) : name_(name) {
+  struct stat old {};
+  const int refusal = replace_refusal(name, old);
+  if (refusal != 0) {
+    raise_error(open_error(name, refusal));
+    return;
+  }
+  fd_ = create_temporary(name, temporary_name_);
+  if (fd_ < 0) {
+    temporary_name_.clear();
+    raise_error(open_error(name, errno));
+    return;
+  }
+  // A file that is replaced keeps its permissions.
+  if (S_ISREG(old.st_mode)) ::fchmod(fd_, old.st_mode & 0777);
+}
+
+TextWriter::~TextWriter() { discard(); }
 
 TextWriter::TextWriter(TextWriter&& other) noexcept
-    : fd_(std::exchange(other.fd_, -1)), position_(std::exchange(other.position_, 0)) {}
+    : fd_(std::exchange(other.fd_, -1)),
+      position_(std::exchange(other.position_, 0)),
+      complete_(std::exchange(other.complete_, true)),
+      name_(std::move(other.name_)),
+      temporary_name_(std::move(other.temporary_name_)) {
+  other.temporary_name_.clear();
+}
 
 TextWriter& TextWriter::operator=(TextWriter&& other) noexcept {
   if (this != &other) {
-    close();
+    discard();
     fd_ = std::exchange(other.fd_, -1);
     position_ = std::exchange(other.position_, 0);
+    complete_ = std::exchange(other.complete_, true);
+    name_ = std::move(other.name_);
+    temporary_name_ = std::move(other.temporary_name_);
+    other.temporary_name_.clear();
   }
   return *this;
 }
 
-void TextWriter::close() {
+// Closes the file without putting it under its name.
+void TextWriter::discard() {
+  if (fd_ < 0) return;
   close_fd(fd_);
+  ::unlink(temporary_name_.c_str());
+  temporary_name_.clear();
+}
+
+void TextWriter::close() {
+  if (fd_ < 0) return;
+  if (!complete_) {
+    discard();
+    return;
+  }
+  const bool closed = ::close(std::exchange(fd_, -1)) == 0;
+  if (!closed || rename_file(temporary_name_, name_) != 0) {
+    const int error = errno;
+    ::unlink(temporary_name_.c_str());
+    raise_error(transfer_error(error));
+  }
+  temporary_name_.clear();
   position_ = 0;
 }
 
-// Every write goes to the file at once, so what was written stays also when
-// the program ends without a close.
 void TextWriter::write_bytes(std::string_view bytes) {
   if (fd_ < 0) {
     raise_error(kBadFileNameOrNumber);
     return;
   }
-  position_ += static_cast<std::int64_t>(write_at(fd_, bytes, position_));
+  const std::size_t written = write_at(fd_, bytes, position_);
+  position_ += static_cast<std::int64_t>(written);
+  if (written < bytes.size()) complete_ = false;
 }
 
 void TextWriter::write_text_item(std::string_view text) {
@@ -313,6 +395,51 @@ void TextWriter::write_text_item(std::string_view text) {
 void TextWriter::write_number_item_line(float value) { write_text_item(number_item(value)); }
 
 void TextWriter::write_number_item_line(std::int32_t value) { write_text_item(number_item(value)); }
+
+// ---------------------------------------------------------------- CheckedTextWriter
+
+namespace {
+
+TextWriter open_checked(const std::string& name, bool& failed) {
+  const CaughtErrors refused;
+  TextWriter file(name);
+  failed = refused.any() || !file.is_open();
+  return file;
+}
+
+}  // namespace
+
+CheckedTextWriter::CheckedTextWriter(const std::string& name) : file_(open_checked(name, failed_)) {}
+
+template <typename Operation>
+void CheckedTextWriter::guard(Operation&& operation) {
+  if (failed_) return;
+  const CaughtErrors refused;
+  operation();
+  failed_ = refused.any();
+}
+
+void CheckedTextWriter::write_text_item(std::string_view text) {
+  guard([this, text] { file_.write_text_item(text); });
+}
+
+void CheckedTextWriter::write_number_item_line(float value) {
+  guard([this, value] { file_.write_number_item_line(value); });
+}
+
+void CheckedTextWriter::write_number_item_line(std::int32_t value) {
+  guard([this, value] { file_.write_number_item_line(value); });
+}
+
+bool CheckedTextWriter::close() {
+  if (failed_) {
+    const CaughtErrors already_told;
+    file_.close();  // removes what was written
+    return false;
+  }
+  guard([this] { file_.close(); });
+  return !failed_;
+}
 
 // ---------------------------------------------------------------- BinaryFile
 

@@ -62,10 +62,16 @@ class TextReader {
   bool open_ = false;
 };
 
-/// A text file open for writing: created, or emptied when it exists.
+/// A text file open for writing. It is written under a temporary hidden name
+/// in the same folder and renamed over its name by the close, so that the
+/// name holds the old file (or none) until the new one is complete: a
+/// symbolic link of that name is replaced, never written through. A writer
+/// destroyed without a close (a run ended by an exception) or one whose
+/// write failed removes its temporary file and leaves the old file.
 class TextWriter {
  public:
-  /// Creates the file, or empties it when it exists (error 76, 70 ...).
+  /// Starts the file (error 76, 70 ...): refused when the name is a folder
+  /// or a file that may not be written.
   explicit TextWriter(const std::string& name);
   ~TextWriter();
   TextWriter(const TextWriter&) = delete;
@@ -80,13 +86,41 @@ class TextWriter {
   /// The number item (number text and one blank), then CR LF.
   void write_number_item_line(float value);
   void write_number_item_line(std::int32_t value);
-  /// Closes the file; closing a file that is not open does nothing.
+  /// Closes the file and, when every write succeeded, puts it under its
+  /// name (a failed rename is error 75 or 70). Closing a file that is not
+  /// open does nothing.
   void close();
 
  private:
   void write_bytes(std::string_view bytes);
+  void discard();
   int fd_ = -1;
   std::int64_t position_ = 0;
+  bool complete_ = true;  // no write has failed
+  std::string name_;
+  std::string temporary_name_;
+};
+
+/// A text file written whole and checked by the step that writes it: a
+/// failed open, write or close shows no error dialog but is noted, nothing
+/// more is written after it, and the file never comes under its name.
+class CheckedTextWriter {
+ public:
+  explicit CheckedTextWriter(const std::string& name);
+
+  /// True once an operation on the file failed.
+  bool failed() const { return failed_; }
+  void write_text_item(std::string_view text);
+  void write_number_item_line(float value);
+  void write_number_item_line(std::int32_t value);
+  /// Closes the file; true when it now stands complete under its name.
+  bool close();
+
+ private:
+  template <typename Operation>
+  void guard(Operation&& operation);
+  bool failed_ = false;  // declared first: the open sets it
+  TextWriter file_;
 };
 
 /// A binary file open for reading and writing: created empty when missing,

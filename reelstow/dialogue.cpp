@@ -76,6 +76,12 @@ void print_lines(State& s, std::initializer_list<std::string_view> german,
   s.console.print_lines(s.SPRACHE == "de" ? german : english);
 }
 
+void tell_unwritable_reuse_file(State& s, const std::string& name, std::string_view german_still,
+                                std::string_view english_still) {
+  s.console.print_line(name + std::string(s.say(" kann nicht geschrieben werden.", " cannot be written.")));
+  s.console.print_line(s.say(german_still, english_still));
+}
+
 void stop_run(State& s, std::initializer_list<std::string_view> lines) {
   s.console.print_lines(lines);
   throw EndRun{};

@@ -1,5 +1,6 @@
 // What every step does the same way: the one-key question, the yes/no
-// question, the stop and the colour chooser row.
+// question, the message for a reuse file that cannot be written, the stop and
+// the colour chooser row.
 #pragma once
 
 #include <initializer_list>
@@ -18,6 +19,10 @@ float yes_no_question(State& s);
 /// Prints the German or the English lines, by SPRACHE.
 void print_lines(State& s, std::initializer_list<std::string_view> german,
                  std::initializer_list<std::string_view> english);
+/// Tells that a reuse file (infoscreen.txt, chapters.txt ...) cannot be
+/// written, and the line that says what still goes into the image.
+void tell_unwritable_reuse_file(State& s, const std::string& name, std::string_view german_still,
+                                std::string_view english_still);
 /// A stop: prints its lines and goes on at ENDE (throws EndRun).
 [[noreturn]] void stop_run(State& s, std::initializer_list<std::string_view> lines);
 /// C64FARBPALETTE: the colour chooser row, " 0" to "15" each followed by two

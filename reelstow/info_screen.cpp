@@ -19,7 +19,7 @@
 namespace reelstow {
 namespace {
 
-constexpr const char* kReuseFile = "infoscreen.txt";
+const std::string kReuseFile = "infoscreen.txt";
 constexpr char kUpperSeparator = 111;
 constexpr char kLowerSeparator = 119;
 
@@ -44,32 +44,27 @@ void append_row(State& s, std::string_view text) {
 /// go into the image.
 class ReuseFileWriter {
  public:
-  explicit ReuseFileWriter(State& s) : s_(s) {
-    guard([this] { file_.emplace(kReuseFile); });
-  }
+  explicit ReuseFileWriter(State& s) : s_(s), file_(kReuseFile) { tell_failure(); }
   void write_line(std::string_view line) {
-    guard([this, line] { file_->write_text_item(line); });
+    file_.write_text_item(line);
+    tell_failure();
   }
   void close() {
-    guard([this] { file_->close(); });
+    file_.close();
+    tell_failure();
   }
 
  private:
-  template <typename Operation>
-  void guard(Operation&& operation) {
-    if (failed_) return;
-    const common::CaughtErrors refused;
-    operation();
-    if (!refused.any()) return;
-    failed_ = true;
-    s_.console.print_line(s_.say("infoscreen.txt kann nicht geschrieben werden.", "infoscreen.txt cannot be written."));
-    s_.console.print_line(
-        s_.say("Der Infoscreen kommt trotzdem ins Image.", "The info screen still goes into the image."));
+  void tell_failure() {
+    if (told_ || !file_.failed()) return;
+    told_ = true;
+    tell_unwritable_reuse_file(s_, kReuseFile, "Der Infoscreen kommt trotzdem ins Image.",
+                               "The info screen still goes into the image.");
   }
 
   State& s_;
-  std::optional<common::TextWriter> file_;
-  bool failed_ = false;
+  common::CheckedTextWriter file_;
+  bool told_ = false;
 };
 
 /// The 13 lines of infoscreen.txt (lines after the 13th are ignored). Nothing

@@ -4,8 +4,6 @@
 // the folder but dir.txt and the image.
 #include <gtest/gtest.h>
 
-#include <dirent.h>
-
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -28,18 +26,6 @@ namespace {
 constexpr std::size_t kImageSize = 16'777'216;
 constexpr std::int64_t kMostRuns = 200;
 
-/// Every file of the working folder with its bytes.
-std::map<std::string, std::string> folder_files() {
-  std::map<std::string, std::string> files;
-  DIR* folder = ::opendir(".");
-  while (const dirent* entry = ::readdir(folder)) {
-    const std::string name = entry->d_name;
-    if (testing_support::exists(name)) files[name] = testing_support::read_file(name);
-  }
-  ::closedir(folder);
-  return files;
-}
-
 /// What one run with a failing operation left behind.
 struct FaultRun {
   std::int64_t fail_at = 0;
@@ -61,7 +47,7 @@ using RunKeys = std::function<void(common::ScriptedFrontEnd&)>;
 /// Checks what the run left in the folder: a complete image or none, and
 /// nothing else changed. Gives the image's hash.
 std::optional<std::size_t> check_folder(const std::map<std::string, std::string>& before, bool completed) {
-  std::map<std::string, std::string> after = folder_files();
+  std::map<std::string, std::string> after = testing_support::folder_files();
   std::optional<std::size_t> image;
   if (after.count("clip.reu") == 1) {
     const std::string& bytes = after["clip.reu"];
@@ -81,7 +67,7 @@ std::optional<std::size_t> check_folder(const std::map<std::string, std::string>
 FaultRun run_with_fault(std::int64_t fail_at, const FolderSetup& setup, const RunKeys& keys) {
   testing_support::TempFolder folder;
   setup();
-  const std::map<std::string, std::string> before = folder_files();
+  const std::map<std::string, std::string> before = testing_support::folder_files();
   testing_support::RecordingFrontEnd front_end;
   keys(front_end);
   FaultRun run;
@@ -156,12 +142,21 @@ struct SeamCase {
 };
 
 // The failed operation reports what the system's refusal would: a refused
-// open is error 70 and leaves the file closed, a failed read or write is 75.
+// open is error 70 and leaves the file closed, a failed read, write or
+// rename is 75.
 TEST(FileFaults, TheFailedOperationReportsAsTheSystemWould) {
   const std::vector<SeamCase> cases = {
       {"text open", 1, [] { EXPECT_FALSE(common::TextReader("notes.txt").is_open()); }, common::kPermissionDenied},
       {"text read", 2, [] { EXPECT_TRUE(common::TextReader("notes.txt").is_open()); }, common::kPathFileAccessError},
       {"text write", 2, [] { common::TextWriter("notes.txt").write_text_item("x"); }, common::kPathFileAccessError},
+      {"text rename", 3,
+       [] {
+         common::TextWriter file("notes.txt");
+         file.write_text_item("x");
+         file.close();
+         EXPECT_EQ(testing_support::read_file("notes.txt"), "kept");
+       },
+       common::kPathFileAccessError},
       {"binary read", 2, [] { EXPECT_EQ(common::BinaryFile("notes.txt").read_run(0, 2), std::string(2, '\0')); },
        common::kPathFileAccessError},
       {"binary write", 2, [] { common::BinaryFile("notes.txt").write_run(0, "x"); }, common::kPathFileAccessError},

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <initializer_list>
+#include <map>
 #include <ostream>
 #include <string>
 #include <string_view>
@@ -242,13 +243,17 @@ TEST_F(InfoScreen, ReusedFileGivesTheRowsAsWrittenAndStaysUnchanged) {
   EXPECT_TRUE(keys.errors_shown().empty());
 }
 
-TEST_F(InfoScreen, DecliningTheReuseFileEmptiesItAndWritesTheNewTexts) {
+// infoscreen.txt is only replaced once all its texts are typed: a run that
+// ends in the middle (the window closed) keeps the old file whole.
+TEST_F(InfoScreen, AnEndWhileTheTextsAreTypedKeepsTheOldReuseFile) {
   write_file("infoscreen.txt", kGermanReuseFile);
   want_info_screen();
   keys.type("n");
   type_texts({"New"});
   EXPECT_THROW(info_screen(s), common::ProgramEnd);
-  EXPECT_EQ(read_file("infoscreen.txt"), crlf_lines({" title : New"}));
+  const std::map<std::string, std::string> kept = {{"infoscreen.txt", kGermanReuseFile},
+                                                    {"video.reu", read_file("video.reu")}};
+  EXPECT_EQ(testing_support::folder_files(), kept);
 }
 
 TEST_F(InfoScreen, ShortReuseFileIsToldAndTheTextsAreTyped) {

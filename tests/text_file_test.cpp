@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -19,10 +20,12 @@
 namespace {
 
 using testing_support::ErrorLog;
+using testing_support::folder_files;
 using testing_support::read_file;
 using testing_support::TempFolder;
 using testing_support::write_file;
 using namespace std::string_literals;
+using Files = std::map<std::string, std::string>;
 
 // Reads items with `read` until the end-of-file test is true (at most 20).
 template <typename Item>
@@ -203,22 +206,161 @@ TEST(TextFileWriting, WritesTextItemsWithCrLfAndNothingElse) {
   common::TextWriter writer("out.txt");
   writer.write_text_item("Title, \"quoted\"");
   writer.write_text_item("");
-  EXPECT_EQ(read_file("out.txt"), "Title, \"quoted\"\r\n\r\n");  // at once, before the close
+  EXPECT_EQ(read_file("out.txt"), "old content that must go") << "the name holds the old file until the close";
+  writer.close();
+  EXPECT_EQ(folder_files(), (Files{{"out.txt", "Title, \"quoted\"\r\n\r\n"}}));
 }
 
 TEST(TextFileWriting, NumberItemLinesReadBackAsOneFieldPerLine) {
   TempFolder folder;
-  {
-    common::TextWriter writer("playlist.txt");
-    writer.write_number_item_line(std::int32_t{5});
-    writer.write_number_item_line(-1.5F);
-    writer.write_number_item_line(16.66667F);
-  }
+  common::TextWriter writer("playlist.txt");
+  writer.write_number_item_line(std::int32_t{5});
+  writer.write_number_item_line(-1.5F);
+  writer.write_number_item_line(16.66667F);
+  writer.close();
   EXPECT_EQ(read_file("playlist.txt"), " 5 \r\n-1.5 \r\n 16.66667 \r\n");
   common::TextReader reader("playlist.txt");
   std::vector<float> values;
   while (!reader.at_end()) values.push_back(reader.read_float_field());
   EXPECT_EQ(values, (std::vector<float>{5, -1.5F, 16.66667F}));
+}
+
+struct ReplaceCase {
+  const char* what;
+  std::function<void()> setup;
+  Files files_after;  // the files of the folder afterwards, with their bytes
+};
+
+// Whatever stands under the name is replaced by the new file: a symbolic
+// link is never written through, wherever it points.
+TEST(TextFileWriting, ReplacesALinkOfItsNameAndLeavesItsTargetAlone) {
+  const ReplaceCase cases[] = {
+      {"a link to a file",
+       [] {
+         write_file("target.txt", "the link's target");
+         std::filesystem::create_symlink("target.txt", "out.txt");
+       },
+       {{"out.txt", "new\r\n"}, {"target.txt", "the link's target"}}},
+      {"a link to a missing file", [] { std::filesystem::create_symlink("missing.txt", "out.txt"); },
+       {{"out.txt", "new\r\n"}}},
+      {"a link to a folder", [] {
+         std::filesystem::create_directory("sub");
+         std::filesystem::create_symlink("sub", "out.txt");
+       },
+       {{"out.txt", "new\r\n"}}},
+      {"a plain file", [] { write_file("out.txt", "old"); }, {{"out.txt", "new\r\n"}}},
+  };
+  for (const ReplaceCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempFolder folder;
+    ErrorLog errors;
+    c.setup();
+    common::TextWriter writer("out.txt");
+    writer.write_text_item("new");
+    writer.close();
+    EXPECT_FALSE(std::filesystem::is_symlink("out.txt"));
+    EXPECT_EQ(folder_files(), c.files_after);
+    EXPECT_FALSE(std::filesystem::exists("sub") && !std::filesystem::is_empty("sub"));
+    EXPECT_TRUE(errors.numbers.empty());
+  }
+}
+
+TEST(TextFileWriting, AReplacedFileKeepsItsPermissions) {
+  TempFolder folder;
+  write_file("out.txt", "old");
+  ::chmod("out.txt", 0640);
+  common::TextWriter writer("out.txt");
+  writer.close();
+  struct stat info {};
+  ASSERT_EQ(::stat("out.txt", &info), 0);
+  EXPECT_EQ(info.st_mode & 0777, 0640u);
+}
+
+// A folder of the name and a file the user may not write stay as they are.
+TEST(TextFileWriting, AFolderOrAReadOnlyFileOfItsNameIsRefusedAndKept) {
+  TempFolder folder;
+  ErrorLog errors;
+  write_file("locked.txt", "kept");
+  ::chmod("locked.txt", 0444);
+  std::filesystem::create_directory("folder.txt");
+  {
+    testing_support::OrdinaryUser user(folder);
+    common::TextWriter locked("locked.txt");
+    EXPECT_FALSE(locked.is_open());
+    locked.write_text_item("x");
+    locked.close();
+    common::TextWriter in_place_of_a_folder("folder.txt");
+    EXPECT_FALSE(in_place_of_a_folder.is_open());
+  }
+  EXPECT_EQ(errors.numbers, (std::vector<int>{70, 52, 53}));
+  EXPECT_EQ(folder_files(), (Files{{"locked.txt", "kept"}}));
+  EXPECT_TRUE(std::filesystem::is_directory("folder.txt"));
+}
+
+struct UnfinishedCase {
+  const char* what;
+  std::int64_t fail_at;  // the file operation that fails: 1 the open, 2 the first write, 4 the rename
+  bool closed;
+  std::vector<int> errors;
+};
+
+// A file whose writing did not end in a successful close leaves the old file
+// under its name and no temporary file.
+TEST(TextFileWriting, AnUnfinishedFileNeverComesUnderItsName) {
+  const UnfinishedCase cases[] = {
+      {"ended without a close", 0, false, {}},
+      {"a write failed", 2, true, {75}},
+      {"the rename failed", 4, true, {75}},
+      {"the open failed", 1, true, {70, 52, 52}},
+  };
+  for (const UnfinishedCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempFolder folder;
+    write_file("out.txt", "old");
+    ErrorLog errors;
+    {
+      common::FileFaults faults(c.fail_at);
+      common::TextWriter writer("out.txt");
+      writer.write_text_item("one");
+      writer.write_text_item("two");
+      if (c.closed) writer.close();
+    }
+    EXPECT_EQ(errors.numbers, c.errors);
+    EXPECT_EQ(folder_files(), (Files{{"out.txt", "old"}}));
+  }
+}
+
+// The checked writer tells its caller and not the error dialog, once, and
+// stops writing at the first failure.
+TEST(CheckedTextFileWriting, NotesTheFirstFailureAndWritesNothingAfterIt) {
+  TempFolder folder;
+  write_file("out.txt", "old");
+  ErrorLog errors;
+  common::FileFaults faults(2);
+  common::CheckedTextWriter writer("out.txt");
+  EXPECT_FALSE(writer.failed());
+  writer.write_text_item("one");
+  EXPECT_TRUE(writer.failed());
+  writer.write_number_item_line(2.0F);
+  EXPECT_EQ(faults.operations(), 2) << "no write after the failed one";
+  EXPECT_FALSE(writer.close());
+  EXPECT_TRUE(errors.numbers.empty());
+  EXPECT_EQ(folder_files(), (Files{{"out.txt", "old"}}));
+}
+
+TEST(CheckedTextFileWriting, ARefusedOpenIsNotedAtOnceAndASuccessfulCloseIsTrue) {
+  TempFolder folder;
+  ErrorLog errors;
+  std::filesystem::create_directory("folder.txt");
+  common::CheckedTextWriter refused("folder.txt");
+  EXPECT_TRUE(refused.failed());
+  EXPECT_FALSE(refused.close());
+  common::CheckedTextWriter written("out.txt");
+  written.write_number_item_line(std::int32_t{7});
+  EXPECT_TRUE(written.close());
+  EXPECT_FALSE(written.failed());
+  EXPECT_TRUE(errors.numbers.empty());
+  EXPECT_EQ(folder_files(), (Files{{"out.txt", " 7 \r\n"}}));
 }
 
 TEST(TextFileWriting, MissingFolderIsReportedAndWritesAreBadFileNumber) {

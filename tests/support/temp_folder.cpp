@@ -72,6 +72,13 @@ std::string read_file(const std::string& name) {
 
 bool exists(const std::string& name) { return std::filesystem::is_regular_file(name); }
 
+std::map<std::string, std::string> folder_files() {
+  std::map<std::string, std::string> files;
+  for (const auto& entry : std::filesystem::directory_iterator("."))
+    if (entry.is_regular_file()) files[entry.path().filename().string()] = read_file(entry.path().string());
+  return files;
+}
+
 std::string koala_picture(int seed) {
   std::string bytes(10003, '\0');
   bytes[0] = 0x00;

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <string>
 #include <string_view>
 
@@ -55,6 +56,9 @@ void write_file(const std::string& name, std::string_view bytes);
 std::string read_file(const std::string& name);
 /// True when a file (not a folder) of that name exists.
 bool exists(const std::string& name);
+/// Every file of the current folder with its bytes, hidden ones included, so
+/// that a temporary file left behind shows.
+std::map<std::string, std::string> folder_files();
 
 /// A 10003-byte Koala picture whose bytes tell their origin: load address
 /// 00 60, bitmap byte i = (seed + i) mod 256, screen memory byte i =
