@@ -45,8 +45,15 @@ constexpr float kMostEntries = 65535.0f;
            "Error : maximum number of playlist entrys (65535) exceeded !"});
 }
 
-void write_entry(State& s, common::TextWriter& playlist) {
+[[noreturn]] void playlist_not_created(State& s) {
+  fail(s, {"Fehler: playlist.txt kann nicht erstellt werden !", "Error : playlist.txt cannot be created !"});
+}
+
+/// One entry; a write that fails (a full disk) ends the run at once, with
+/// one message for the whole file.
+void write_entry(State& s, common::CheckedTextWriter& playlist) {
   playlist.write_number_item_line(s.BILDNUMMER);
+  if (playlist.failed()) playlist_not_created(s);
   s.ANZAHL_PL_EINTRAEGE += 1;
   // The count can only grow: past the limit the run fails anyway, so writing stops here.
   if (s.ANZAHL_PL_EINTRAEGE > kMostEntries) {
@@ -62,7 +69,7 @@ bool follows_last(const State& s) {
   return step >= 1 && step == std::floor(step) && s.LAUFNUMMER <= kLargestCountableNumber;
 }
 
-void add_frame_picture(State& s, common::TextWriter& playlist) {
+void add_frame_picture(State& s, common::CheckedTextWriter& playlist) {
   s.LAUFNUMMER = static_cast<float>(common::text_number(s.DN));
   if (s.BILDNUMMER == -1) {
     s.LETZTE_LAUFNUMMER = s.LAUFNUMMER;
@@ -89,15 +96,12 @@ bool is_frame_picture(std::string_view name) {
   return name.size() >= 4 && name.substr(name.size() - 4) == ".bmp";
 }
 
-/// Opens playlist.txt for writing; a file that cannot be created is told as
-/// such instead of through the error dialog.
-common::TextWriter create_playlist(State& s) {
-  const common::CaughtErrors refused;
-  common::TextWriter playlist("playlist.txt");
-  if (refused.any() || !playlist.is_open()) {
-    playlist.close();
-    fail(s, {"Fehler: playlist.txt kann nicht erstellt werden !", "Error : playlist.txt cannot be created !"});
-  }
+/// Starts playlist.txt; a file that cannot be created is told as such
+/// instead of through the error dialog. The file comes under its name only
+/// when it is complete.
+common::CheckedTextWriter create_playlist(State& s) {
+  common::CheckedTextWriter playlist("playlist.txt");
+  if (playlist.failed()) playlist_not_created(s);
   return playlist;
 }
 
@@ -120,13 +124,13 @@ common::TextReader open_listing(State& s) {
 
 void make_playlist(State& s) {
   common::TextReader listing = open_listing(s);
-  common::TextWriter playlist = create_playlist(s);
+  common::CheckedTextWriter playlist = create_playlist(s);
   while (!listing.at_end()) {
     s.DN = listing.read_string_field();
     if (is_frame_picture(s.DN)) add_frame_picture(s, playlist);
   }
   listing.close();
-  playlist.close();
+  if (!playlist.close()) playlist_not_created(s);
   if (s.BILDNUMMER == -1) {
     fail(s, {"Fehler: keine *.bmp-Dateien gefunden !", "Error : no *.bmp files found !"});
   }

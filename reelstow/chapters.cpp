@@ -70,22 +70,33 @@ float reuse_offer(State& s, const std::string& name, std::string_view german_wha
   return yes_no_question(s);
 }
 
-/// The values of a reuse file, and whether one of them lay outside the range
-/// of its number type (it then reads as 0, which must not pass for it).
+/// The values of a reuse file, whether the file could be read at all, and
+/// whether one of them lay outside the range of its number type (it then
+/// reads as 0, which must not pass for it).
 template <typename Value>
 struct ReuseValues {
   std::vector<Value> values;
+  bool unreadable = false;
   bool out_of_range = false;
 };
+
+/// Opens a reuse file, which reads it whole; notes when it cannot be read.
+common::TextReader open_reuse_file(const std::string& name, bool& unreadable) {
+  const common::CaughtErrors refused;
+  common::TextReader file(name);
+  unreadable = refused.any() || !file.is_open();
+  return file;
+}
 
 /// Reads the numeric fields of a reuse file until its end. Reading stops
 /// after 17 values: one more than a table holds is enough to refuse it.
 template <typename Value>
 ReuseValues<Value> read_reuse_values(const std::string& name) {
   ReuseValues<Value> read;
+  common::TextReader file = open_reuse_file(name, read.unreadable);
+  if (read.unreadable) return read;
   const common::CaughtErrors overflow({common::kOverflow});
-  common::TextReader file(name);
-  while (file.is_open() && !file.at_end() && read.values.size() <= kTableEntries) {
+  while (!file.at_end() && read.values.size() <= kTableEntries) {
     if constexpr (std::is_same_v<Value, float>) {
       read.values.push_back(file.read_float_field());
     } else {
@@ -114,15 +125,19 @@ std::string reuse_fault(const State& s, const ReuseValues<Value>& read, bool (*f
   return {};
 }
 
-/// Refuses reuse values that their table cannot hold, with a message that
-/// names the file and the reason; true when refused.
+/// Refuses reuse values that cannot be read or that their table cannot
+/// hold, with a message that names the file and the reason; true when refused.
 template <typename Value>
 bool refuse_reuse_values(State& s, const std::string& name, const ReuseValues<Value>& read,
                          bool (*fits)(const State&, Value)) {
-  const std::string reason = reuse_fault(s, read, fits);
-  if (reason.empty()) return false;
+  const std::string reason = read.unreadable ? std::string() : reuse_fault(s, read, fits);
+  if (!read.unreadable && reason.empty()) return false;
   s.console.line_end();
-  s.console.print_line(name + std::string(s.say(" kann nicht genutzt werden: ", " cannot be used: ")) + reason);
+  if (read.unreadable) {
+    s.console.print_line(name + std::string(s.say(" kann nicht gelesen werden.", " cannot be read.")));
+  } else {
+    s.console.print_line(name + std::string(s.say(" kann nicht genutzt werden: ", " cannot be used: ")) + reason);
+  }
   s.console.print_line(s.say("Die Werte werden neu eingegeben.", "The values are entered anew."));
   return true;
 }
@@ -141,12 +156,15 @@ bool take_reuse_file(State& s, const std::string& name, std::array<Value, 17>& t
   return true;
 }
 
-/// Writes elements 1 to count as number item lines; an existing file is emptied first.
+/// Writes elements 1 to count as number item lines, replacing an existing
+/// file. When the file cannot be written this is said once; the values are
+/// in the image already.
 template <typename Value>
-void write_reuse_file(const std::string& name, const std::array<Value, 17>& table, float count) {
-  common::TextWriter file(name);
+void write_reuse_file(State& s, const std::string& name, const std::array<Value, 17>& table, float count,
+                      std::string_view german_still, std::string_view english_still) {
+  common::CheckedTextWriter file(name);
   for (std::size_t i = 1; i <= count_index(count); ++i) file.write_number_item_line(table[i]);
-  file.close();
+  if (!file.close()) tell_unwritable_reuse_file(s, name, german_still, english_still);
 }
 
 /// Asks for chapter or mark k: the label, the last two characters of the
@@ -211,7 +229,9 @@ void write_chapter_table(State& s) {
   std::string bytes;
   for (std::size_t i = 1; i <= count_index(s.ANZAHL_KAPITEL); ++i) bytes += table_entry(s.KAPITEL[i]);
   write_into_chapter_area(s, 0, bytes);
-  if (s.CHAPTERS_TXT == 0) write_reuse_file(kChaptersFile, s.KAPITEL, s.ANZAHL_KAPITEL);
+  if (s.CHAPTERS_TXT == 0)
+    write_reuse_file(s, kChaptersFile, s.KAPITEL, s.ANZAHL_KAPITEL, "Die Kapitel kommen trotzdem ins Image.",
+                     "The chapters still go into the image.");
 }
 
 /// Whether a restart of the video at its end restarts the whole video or
@@ -312,7 +332,10 @@ void write_audio_jump_table(State& s) {
     bytes += table_entry(s.KAPITEL_AUDIO_SPRUNG);
   }
   write_into_chapter_area(s, kAudioJumpTableOffset, bytes);
-  if (s.CHAPTERS_AUDIO_TXT == 0) write_reuse_file(kAudioJumpMarksFile, s.KAPITEL_AUDIO, s.ANZAHL_KAPITEL_AUDIO);
+  if (s.CHAPTERS_AUDIO_TXT == 0)
+    write_reuse_file(s, kAudioJumpMarksFile, s.KAPITEL_AUDIO, s.ANZAHL_KAPITEL_AUDIO,
+                     "Die Tonspursprungziele kommen trotzdem ins Image.",
+                     "The jump marks of the audio still go into the image.");
 }
 
 }  // namespace
