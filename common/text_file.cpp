@@ -37,7 +37,7 @@ std::string folder_of(const std::string& name) {
 
 // The system calls under every file operation. The test seam can fail each
 // of them as the system fails it: a refused open, a failed read, a write to
-// a full disk. True when it fails this one; errno then holds `error`.
+// a full disk, a failed rename. True when it fails this one; errno then holds `error`.
 bool seam_fails(int error) {
   if (!file_operation_fails(error)) return false;
   errno = error;
