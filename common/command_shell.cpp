@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <optional>
 
-#include "common/errors.h"
 #include "common/file_names.h"
 #include "common/text_file.h"
 
@@ -46,12 +45,9 @@ std::vector<std::string> visible_system_names() {
 // names when it is not there yet; it lists itself either way.
 bool write_listing() {
   const std::vector<std::string> names = folder_names();
-  const CaughtErrors failed;
-  TextWriter listing{std::string(kListingName)};
+  CheckedTextWriter listing{std::string(kListingName)};
   for (const std::string& name : names) listing.write_text_item(name);
-  const bool created = listing.is_open();
-  listing.close();
-  return created && !failed.any();
+  return listing.close();
 }
 
 }  // namespace
