@@ -44,6 +44,9 @@ bool seam_fails(int error) {
   return true;
 }
 
+// Reading only, and without waiting for a writer when the name is a pipe.
+constexpr int kReadOnlyWithoutWaiting = O_RDONLY | O_NONBLOCK | O_NOCTTY;
+
 int open_file(const std::string& name, int flags) {
   return seam_fails(EACCES) ? -1 : ::open(system_name(name).c_str(), flags | O_CLOEXEC, 0666);
 }
@@ -456,6 +459,12 @@ BinaryFile::BinaryFile(const std::string& name) {
   if (fd_ < 0) fd_ = open_or_report(name, O_WRONLY | O_CREAT);
 }
 
+BinaryFile BinaryFile::for_reading(const std::string& name) {
+  BinaryFile file;
+  file.fd_ = open_or_report(name, kReadOnlyWithoutWaiting);
+  return file;
+}
+
 BinaryFile::~BinaryFile() { close(); }
 
 BinaryFile::BinaryFile(BinaryFile&& other) noexcept
@@ -553,7 +562,7 @@ std::int64_t BinaryFile::length() const {
 // ---------------------------------------------------------------- file operations
 
 bool read_file_of_length(const std::string& name, std::string& bytes) {
-  const int fd = open_file(name, O_RDONLY | O_NONBLOCK | O_NOCTTY);
+  const int fd = open_file(name, kReadOnlyWithoutWaiting);
   if (fd < 0) return false;
   // One byte more than wanted is asked for: a read that gives exactly the
   // length has met the end of the file, which spares a look at its length.

@@ -129,6 +129,10 @@ class BinaryFile {
  public:
   /// Opens for reading and writing, else reading only, else writing only.
   explicit BinaryFile(const std::string& name);
+  /// Opens an existing file for reading only and without waiting (a pipe of
+  /// that name cannot hold the program up); no file is made for a missing
+  /// name (error 53, 70 ...). Writes to it fail.
+  static BinaryFile for_reading(const std::string& name);
   ~BinaryFile();
   BinaryFile(const BinaryFile&) = delete;
   BinaryFile& operator=(const BinaryFile&) = delete;
@@ -155,6 +159,7 @@ class BinaryFile {
   void close();
 
  private:
+  BinaryFile() = default;
   bool check_run(std::int64_t offset) const;
   int fd_ = -1;
   bool end_flag_ = false;

@@ -23,6 +23,12 @@ void playlist_reading(State& s);
 
 // WAV check.
 void wav_check(State& s);
+/// The WAV file, open for reading only: no file is ever made under its name.
+/// A failed open is reported as the file layer says; the callers catch it.
+common::BinaryFile open_wav(const State& s);
+/// The WAV file cannot be read: its reason line and the faulty-file line;
+/// an open image is deleted; on to ENDE.
+[[noreturn]] void wav_unreadable(State& s);
 
 // The REU image: output name, image creation, header records.
 void output_name(State& s);

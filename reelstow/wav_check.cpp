@@ -12,7 +12,6 @@
 #include "common/errors.h"
 #include "common/number_text.h"
 #include "common/text_file.h"
-#include "reelstow/dialogue.h"
 #include "reelstow/steps.h"
 
 namespace reelstow {
@@ -61,12 +60,13 @@ std::int32_t long_at(std::string_view bytes, std::size_t position) {
 }
 
 /// WAV_FEHLERHAFT: the faulty-file line, its text and the name as two items
-/// of one line, then on to ENDE. The image does not exist yet at this step,
-/// so there is nothing to close.
+/// of one line, then on to ENDE. An image that is open by then holds no
+/// complete audio track, so it goes.
 [[noreturn]] void wav_fehlerhaft(State& s) {
   s.console.line_end();
-  s.console.print_item(s.say("Fehlerhafte Datei: ", "faulty file: "));
-  stop_run(s, {s.WAV_NAME});
+  s.console.print_items_line({s.say("Fehlerhafte Datei: ", "faulty file: "), s.WAV_NAME});
+  if (s.image) close_and_delete_image(s);
+  throw EndRun{};
 }
 
 /// Prints the reason line (after an empty line where asked) and stops.
@@ -76,18 +76,16 @@ std::int32_t long_at(std::string_view bytes, std::size_t position) {
   wav_fehlerhaft(s);
 }
 
-/// Reads WAVE plus the size-field overhang and the file's length. False when
-/// the file is gone, is no file, or cannot be opened or read; the check
-/// reports that itself, so the error dialog stays out of it. A missing file
-/// is not opened, since opening would create it.
-bool read_wav_head(State& s, std::string& head) {
-  if (!common::file_exists(s.WAV_NAME)) return false;
+/// Reads WAVE plus the size-field overhang; gives the file's length, or -1
+/// when the file is gone, is no file, or cannot be opened or read. The check
+/// reports that itself, so the error dialog stays out of it.
+std::int64_t read_wav_head(State& s, std::string& head) {
   const common::CaughtErrors failures;
-  common::BinaryFile wav(s.WAV_NAME);
+  common::BinaryFile wav = open_wav(s);
   head = wav.read_run(0, kWaveBytes + kSizeFieldOverhang);
-  s.DATEILAENGE = static_cast<float>(wav.length());
+  const std::int64_t length = wav.length();
   wav.close();
-  return !failures.any();
+  return failures.any() ? -1 : length;
 }
 
 /// The 1-based position of the first "data" whose four bytes lie within
@@ -116,7 +114,17 @@ const Message* failed_header_test(State& s) {
   return nullptr;
 }
 
-/// WAV_LAENGE rounded up to a multiple of 256 (-1 gives 0).
+/// The samples from WAVSTART to the end of the file. A size field of 2^31 or
+/// more (FF FF FF FF, as a recorder writing to a pipe leaves it) stands for
+/// a data chunk whose length was not known when the header was written. The
+/// data tag lies within the file, so the highest size byte, which made the
+/// field that large, does too: the count is never negative.
+std::int32_t length_to_the_end(std::int64_t file_length, std::size_t wavstart) {
+  const std::int64_t samples = file_length - static_cast<std::int64_t>(wavstart);
+  return static_cast<std::int32_t>(std::min<std::int64_t>(samples, INT32_MAX));
+}
+
+/// WAV_LAENGE rounded up to a multiple of 256.
 float rounded_to_256(std::int32_t length) {
   const auto whole = static_cast<std::int64_t>(common::floor_of(static_cast<long double>(length) / 256)) * 256;
   return static_cast<float>(whole == length ? whole : whole + 256);
@@ -124,17 +132,24 @@ float rounded_to_256(std::int32_t length) {
 
 }  // namespace
 
+common::BinaryFile open_wav(const State& s) { return common::BinaryFile::for_reading(s.WAV_NAME); }
+
+void wav_unreadable(State& s) { fail(s, FEHLER_LESEN, true); }
+
 void wav_check(State& s) {
   s.ANZAHL_METAZEILEN += 1;
   s.SAMPLERATE_2 = 11700;
   std::string head;
-  if (!read_wav_head(s, head)) fail(s, FEHLER_LESEN, true);
+  const std::int64_t file_length = read_wav_head(s, head);
+  if (file_length < 0) wav_unreadable(s);
+  s.DATEILAENGE = static_cast<float>(file_length);
   s.WAVE = head.substr(0, kWaveBytes);
   const std::optional<std::size_t> hit = data_tag_position(s, head);
   if (!hit) fail(s, FEHLER_DATAFELD, false);
   s.WAVSTART = static_cast<float>(*hit + 7);
   if (s.WAVSTART != 44) s.WAV_NICHTSTANDARD = 1;
   s.WAV_LAENGE = long_at(head, *hit + 4);
+  if (s.WAV_LAENGE < 0) s.WAV_LAENGE = length_to_the_end(file_length, *hit + 7);
   if (const Message* reason = failed_header_test(s)) fail(s, *reason, true);
   s.WAV_LAENGE_AUFGERUNDET = rounded_to_256(s.WAV_LAENGE);
 }

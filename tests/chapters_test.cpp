@@ -308,7 +308,7 @@ TEST_F(Chapters, GermanRunPrintsGermanTexts) {
 // through the restart question, the end-of-video code of the VIDEO record.
 TEST(ChaptersInARun, TypedChaptersReachTheImageAndItsHeader) {
   testing_support::TempFolder folder;
-  for (int i = 0; i < 10; ++i) write_file("p0" + std::to_string(i) + ".kla", testing_support::koala_picture(i));
+  testing_support::write_koala_pictures(10);
   common::ScriptedFrontEnd front;
   front.type("e").type_line("clip").type("1").type_line("3").type("1").type_line("0").type("n").type("y").type_line("0").type_line("5").type_line("e").type("2x");
   testing_support::run_reelstow(front);

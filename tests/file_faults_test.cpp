@@ -187,10 +187,7 @@ TEST(FileFaults, CountsOperationsWithoutFailingBeforeTheArmedOne) {
   EXPECT_TRUE(log.numbers.empty());
 }
 
-void three_pictures() {
-  for (int i = 0; i < 3; ++i)
-    testing_support::write_file("p" + std::to_string(i) + ".kla", testing_support::koala_picture(i));
-}
+void three_pictures() { testing_support::write_koala_pictures(3); }
 
 TEST(FileFaults, EveryFailedFileOperationOfARunWithoutAudioEndsSoundly) {
   const std::int64_t faulted = fault_every_operation(three_pictures, [](common::ScriptedFrontEnd& front_end) {
@@ -207,8 +204,7 @@ TEST(FileFaults, EveryFailedFileOperationOfARunWithAudioEndsSoundly) {
     testing_support::write_file("clip.wav", testing_support::wav_file(layout));
   };
   const std::int64_t faulted = fault_every_operation(pictures_and_wav, [](common::ScriptedFrontEnd& front_end) {
-    front_end.type("e").type_line("clip").type("1").type_line("3").type("1").type("1").type("1").type_line("0");
-    front_end.type("n").type("n").type("1").type("x");
+    testing_support::audio_run(front_end, "1");
   });
   EXPECT_GT(faulted, 10);
 }

@@ -402,7 +402,7 @@ INSTANTIATE_TEST_SUITE_P(Formats, InfoScreenFormat,
 
 TEST(InfoScreenInARun, LandsAtInfoScreenStartAndFeedsTheInfoScrRecord) {
   testing_support::TempFolder folder;
-  for (int i = 0; i < 10; ++i) write_file("p0" + std::to_string(i) + ".kla", testing_support::koala_picture(i));
+  testing_support::write_koala_pictures(10);
   common::ScriptedFrontEnd keys;
   keys.type("e").type_line("clip").type("1").type_line("3").type("1").type_line("0").type("y").type_line("14.5").type_line("6").type_line("1");
   keys.type_line("Clip").type_line("").type_line("");

@@ -33,7 +33,7 @@ std::vector<TmuxSession::Exchange> after_the_name(int pictures) {
 TEST(EndToEnd, MakesTheImageThroughTheWholeDialogueInATerminal) {
   if (!TmuxSession::available()) GTEST_SKIP() << "tmux is not installed";
   testing_support::TempFolder folder;
-  for (int i = 0; i < 10; ++i) testing_support::write_file("p0" + std::to_string(i) + ".kla", testing_support::koala_picture(i));
+  testing_support::write_koala_pictures(10);
   std::filesystem::create_symlink(REELSTOW_BIN, "reelstow");
   {
     TmuxSession session(folder.path() + "/reelstow");
@@ -75,7 +75,7 @@ TEST(EndToEnd, ANamePastedIntoTheEntryIsKeptWhole) {
 TEST(EndToEnd, AsksThePlaybackSettingsOfAVideoWithAudioInTheirOrder) {
   if (!TmuxSession::available()) GTEST_SKIP() << "tmux is not installed";
   testing_support::TempFolder folder;
-  for (int i = 0; i < 3; ++i) testing_support::write_file("p0" + std::to_string(i) + ".kla", testing_support::koala_picture(i));
+  testing_support::write_koala_pictures(3);
   testing_support::write_file("tune.wav", testing_support::wav_file({}));
   std::filesystem::create_symlink(REELSTOW_BIN, "reelstow");
   TmuxSession session(folder.path() + "/reelstow");

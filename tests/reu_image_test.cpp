@@ -215,7 +215,7 @@ TEST(ImageWrite, FailedWriteDeletesTheImageAndStops) {
 
 TEST(PlainImage, TheExampleWithoutAudioByteForByte) {
   TempFolder folder;
-  for (int i = 0; i < 10; ++i) write_file("p0" + std::to_string(i) + ".kla", testing_support::koala_picture(i));
+  testing_support::write_koala_pictures(10);
   write_file("clip.reu", "an old image");
   write_file("notes.txt", "untouched");
   testing_support::RecordingFrontEnd front_end;

@@ -12,12 +12,15 @@
 #include <string>
 #include <vector>
 
+#include "reelstow/audio_tables.h"
 #include "reelstow/steps.h"
+#include "support/mainroad_fixture.h"
 #include "support/playback_fixture.h"
 #include "support/temp_folder.h"
 
 namespace {
 
+using testing_support::read_file;
 using testing_support::screen_text;
 using testing_support::le32;
 using testing_support::StepFixture;
@@ -97,7 +100,22 @@ INSTANTIATE_TEST_SUITE_P(
         Accepted{"FmtOf17BytesSkipsTheFmtSizeTest", wav_file(with([](WavLayout& w) { w.fmt_size = 17; })), 45, 1, 1000,
                  1024},
         Accepted{"NoChannels", wav_file(with([](WavLayout& w) { w.channels = 0; })), 44, 0, 1000, 1024},
-        Accepted{"SizeFieldAllOnes", wav_file(with([](WavLayout& w) { w.data_size = 0xFFFFFFFF; })), 44, 0, -1, 0},
+        // A size field of 2^31 or more stands for the samples up to the end of the file.
+        Accepted{"SizeFieldAllOnes", wav_file(with([](WavLayout& w) { w.data_size = 0xFFFFFFFF; })), 44, 0, 1000, 1024},
+        Accepted{"SizeFieldOf2To31", wav_file(with([](WavLayout& w) { w.data_size = 0x80000000; })), 44, 0, 1000, 1024},
+        Accepted{"SizeFieldAllOnesBehindList", wav_file(with([](WavLayout& w) {
+                   w.data_size = 0xFFFFFFFF;
+                   w.chunks_before_data = list_chunk("INFOISFTtool");
+                   w.samples.resize(300);
+                 })),
+                 64, 1, 300, 512},
+        Accepted{"SizeFieldAllOnesWithoutSamples", wav_file(with([](WavLayout& w) {
+                   w.data_size = 0xFFFFFFFF;
+                   w.samples.clear();
+                 })),
+                 44, 0, 0, 0},
+        Accepted{"LargestSizeFieldKeepsItsMeaning", wav_file(with([](WavLayout& w) { w.data_size = 0x7FFFFFFF; })), 44,
+                 0, 0x7FFFFFFF, 2147483648.0f},
         Accepted{"LengthMultipleOf256", wav_file(with([](WavLayout& w) { w.samples.resize(1024); })), 44, 0, 1024, 1024},
         Accepted{"NoSamples", wav_file(with([](WavLayout& w) { w.samples.clear(); })), 44, 0, 0, 0},
         // Tags at 49,995 and 49,997: the size field lies partly or wholly
@@ -257,5 +275,99 @@ TEST_F(WavCheck, AcceptsFileWrittenByFfmpegWithItsListChunk) {
   EXPECT_GT(s.WAVSTART, 44);
   EXPECT_EQ(s.WAV_NICHTSTANDARD, 1);
 }
+
+/// A WAV file made in a folder of its own by a shell command that writes
+/// clip.wav; empty when the command's program is missing or fails.
+std::string wav_made_by(const std::string& program, const std::string& command) {
+  testing_support::TempFolder folder;
+  if (std::system(("command -v " + program + " >/dev/null 2>&1").c_str()) != 0) return {};
+  if (std::system(command.c_str()) != 0) return {};
+  return read_file("clip.wav");
+}
+
+/// Half a second of sine tone as ffmpeg writes it into a pipe: it cannot go
+/// back to the header, so the RIFF and data size fields stay FF FF FF FF.
+std::string ffmpeg_wav_through_a_pipe() {
+  return wav_made_by("ffmpeg",
+                     "ffmpeg -loglevel error -f lavfi -i sine=frequency=440:sample_rate=11700:duration=0.5 "
+                     "-ar 11700 -ac 1 -c:a pcm_u8 -f wav - 2>/dev/null | cat > clip.wav");
+}
+
+std::size_t data_tag(const std::string& wav) { return wav.find("data"); }
+
+/// The WAV file with its data size field set to `size`.
+std::string with_data_size(std::string wav, std::uint32_t size) {
+  return wav.replace(data_tag(wav) + 4, 4, le32(size));
+}
+
+/// Half a second of sine tone by sox, its data size field made FF FF FF FF.
+std::string sox_wav_of_unknown_length() {
+  const std::string wav =
+      wav_made_by("sox", "sox -n -r 11700 -b 8 -c 1 -e unsigned-integer clip.wav synth 0.5 sine 440");
+  return wav.empty() ? wav : with_data_size(wav, 0xFFFFFFFF);
+}
+
+/// What a whole run on three pictures and this WAV file for SID 6581 leaves.
+struct AudioRun {
+  std::string image;
+  std::string screen;
+};
+
+AudioRun whole_run_with(const std::string& wav) {
+  testing_support::TempFolder folder;
+  testing_support::write_koala_pictures(3);
+  write_file("clip.wav", wav);
+  common::ScriptedFrontEnd front_end;
+  testing_support::audio_run(front_end, "1");
+  const std::string screen = testing_support::run_reelstow(front_end);
+  return {read_file("clip.reu"), screen};
+}
+
+/// A 24-bit field of the image, high byte first.
+std::size_t address_at(const std::string& image, std::size_t offset) {
+  std::size_t value = 0;
+  for (std::size_t i = 0; i < 3; ++i) value = value * 256 + static_cast<unsigned char>(image[offset + i]);
+  return value;
+}
+
+struct UnknownLength {
+  const char* name;
+  std::string (*make)();
+};
+
+class WavOfUnknownLength : public testing::TestWithParam<UnknownLength> {};
+
+TEST_P(WavOfUnknownLength, GivesTheImageOfTheSameSamplesWithTheirTrueLength) {
+  const std::string wav = GetParam().make();
+  if (wav.empty()) GTEST_SKIP() << "the tool that makes the file is not installed";
+  ASSERT_EQ(wav.substr(data_tag(wav) + 4, 4), "\xFF\xFF\xFF\xFF");
+  const std::string samples = wav.substr(data_tag(wav) + 8);
+  ASSERT_EQ(samples.size(), 5850u);
+
+  const AudioRun unknown = whole_run_with(wav);
+  const AudioRun known = whole_run_with(with_data_size(wav, static_cast<std::uint32_t>(samples.size())));
+  ASSERT_EQ(unknown.image.size(), 16777216u) << unknown.screen;
+  EXPECT_TRUE(unknown.image == known.image) << "the images differ";
+
+  const std::size_t audio_record = unknown.image.find("AUDIO");
+  ASSERT_LT(audio_record, 96u);
+  EXPECT_EQ(address_at(unknown.image, audio_record + 13), 5888u) << "the length rounded to 256";
+  reelstow::ConversionTable LUP{};
+  reelstow::TABELLE_6581(LUP);
+  std::string track;
+  for (unsigned char sample : samples) track += static_cast<char>(LUP[sample]);
+  EXPECT_TRUE(unknown.image.substr(address_at(unknown.image, audio_record + 10), track.size()) == track)
+      << "the track is every sample through the table";
+  EXPECT_NE(unknown.screen.find("converting Audiotrack ...   5850 bytes converted\n\n"
+                                "The file clip.reu can now be played"),
+            std::string::npos)
+      << unknown.screen;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Tools, WavOfUnknownLength,
+    testing::Values(UnknownLength{"FfmpegThroughAPipe", ffmpeg_wav_through_a_pipe},
+                    UnknownLength{"SoxWithSizeFieldAllOnes", sox_wav_of_unknown_length}),
+    [](const testing::TestParamInfo<UnknownLength>& param_info) { return std::string(param_info.param.name); });
 
 }  // namespace

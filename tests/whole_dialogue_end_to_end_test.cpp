@@ -273,8 +273,7 @@ TEST_P(WholeDialogue, MakesAllThreeAudioTargetsThroughEveryQuestionInATerminal) 
   if (!TmuxSession::available()) GTEST_SKIP() << "tmux is not installed";
   if (std::system("command -v sox >/dev/null 2>&1") != 0) GTEST_SKIP() << "sox is not installed";
   testing_support::TempFolder folder;
-  for (int i = 0; i < kPictures; ++i)
-    testing_support::write_file("p0" + std::to_string(i) + ".kla", testing_support::koala_picture(i));
+  testing_support::write_koala_pictures(kPictures);
   ASSERT_EQ(std::system("sox -n -r 11700 -b 8 -e unsigned-integer -c 1 clip.wav synth 3 sine 440"), 0);
   const std::string samples = wav_samples(read_file("clip.wav"));
   ASSERT_GT(samples.size(), 23400u + 256u) << "the jump marks need a longer track";

@@ -42,4 +42,13 @@ common::ScriptedFrontEnd& plain_run(common::ScriptedFrontEnd& front_end, std::st
       .type("x");
 }
 
+common::ScriptedFrontEnd& audio_run_up_to_chapters(common::ScriptedFrontEnd& front_end) {
+  return front_end.type("e").type_line("clip").type("1").type_line("3").type("1").type("1").type("1").type_line("0").type(
+      "n");
+}
+
+common::ScriptedFrontEnd& audio_run(common::ScriptedFrontEnd& front_end, std::string_view target) {
+  return audio_run_up_to_chapters(front_end).type("n").type(target).type("x");
+}
+
 }  // namespace testing_support

@@ -48,4 +48,14 @@ std::string run_reelstow(common::ScriptedFrontEnd& front_end);
 common::ScriptedFrontEnd& plain_run(common::ScriptedFrontEnd& front_end, std::string_view language,
                                     std::string_view name, std::string_view format);
 
+/// The keys of a run with a WAV file up to the audio target menu: "e", the
+/// output name "clip", picture format 1, speed 3, restart at the end of the
+/// video, the audio restarting with it and the track restarting at its end,
+/// border colour 0, no info screen. The chapter answers follow.
+common::ScriptedFrontEnd& audio_run_up_to_chapters(common::ScriptedFrontEnd& front_end);
+
+/// The keys of a whole run with a WAV file: audio_run_up_to_chapters, no
+/// chapters, the audio target `target` ("1" to "5") and a key for ENDE.
+common::ScriptedFrontEnd& audio_run(common::ScriptedFrontEnd& front_end, std::string_view target);
+
 }  // namespace testing_support

@@ -90,6 +90,10 @@ std::string koala_picture(int seed) {
   return bytes;
 }
 
+void write_koala_pictures(int count) {
+  for (int i = 0; i < count; ++i) write_file((i < 10 ? "p0" : "p") + std::to_string(i) + ".kla", koala_picture(i));
+}
+
 void run_program(const std::function<void(common::Console&)>& program,
                  common::Console& console) {
   try {

@@ -65,6 +65,8 @@ std::map<std::string, std::string> folder_files();
 /// (seed * 3 + i) mod 256, colour memory byte i = (seed + i) mod 16,
 /// background colour = seed mod 16.
 std::string koala_picture(int seed);
+/// Writes `count` Koala pictures p00.kla, p01.kla ... made by koala_picture(0), (1) ...
+void write_koala_pictures(int count);
 
 /// Runs `program` (reelstow::run, listquill::run ...) on `console` until it
 /// ends (ProgramEnd); the screen and files can be read afterwards.
