@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "common/errors.h"
 #include "common/number_text.h"
 #include "common/text_file.h"
 #include "reelstow/audio_tables.h"
@@ -145,10 +146,13 @@ void convert_block(State& s, common::BinaryFile& wav, long double wav_file_lengt
   s.NEWWAVE += s.NEWWAVEPART;
 }
 
-void convert_audio_track(State& s) {
-  common::BinaryFile wav(s.WAV_NAME);
+/// Converts every block of the track into NEWWAVE; false when the WAV file
+/// cannot be opened or read, which it reports itself.
+bool convert_blocks(State& s, const SampleBytes& bytes) {
+  const common::CaughtErrors unreadable;
+  common::BinaryFile wav = open_wav(s);
   const auto wav_file_length = static_cast<long double>(wav.length());
-  const SampleBytes bytes(s);
+  if (unreadable.any()) return false;
   // The track's storage stays from pass to pass: each pass fills it anew.
   s.NEWWAVE.clear();
   const float last_block = common::floor_of(static_cast<float>(s.WAV_LAENGE) / kBlockSamples);
@@ -157,8 +161,17 @@ void convert_audio_track(State& s) {
     s.BLOCK = kBlockSamples * static_cast<std::int32_t>(s.J);
     progress_line(s, s.BLOCK);
     convert_block(s, wav, wav_file_length, bytes);
+    if (unreadable.any()) return false;
   }
   wav.close();
+  return true;
+}
+
+/// A WAV file that went or became unreadable since the WAV check stops the
+/// run: a track of silence would pass for the sound.
+void convert_audio_track(State& s) {
+  const SampleBytes bytes(s);
+  if (!convert_blocks(s, bytes)) wav_unreadable(s);
   progress_line(s, s.WAV_LAENGE);
   s.NEWWAVE.resize(static_cast<std::size_t>(std::max<std::int32_t>(s.WAV_LAENGE, 0)));
   write_to_image(s, s.WAVPOS, s.NEWWAVE);

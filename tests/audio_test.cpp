@@ -2,15 +2,18 @@
 
 #include <sys/stat.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "common/console.h"
 #include "common/scripted_front_end.h"
 #include "reelstow/audio_tables.h"
 #include "reelstow/screen_codes.h"
 #include "reelstow/steps.h"
+#include "support/mainroad_fixture.h"
 #include "support/playback_fixture.h"
 #include "support/temp_folder.h"
 
@@ -309,5 +312,71 @@ TEST_F(AudioStep, CompletionWithoutWavNamesThePlainImage) {
   EXPECT_TRUE(exists("film.reu"));
   EXPECT_NE(screen_text(console.window()).find("Die Datei film.reu kann nun mit"), std::string::npos);
 }
+
+/// A whole run on three pictures and clip.wav of 3000 samples, whose WAV file
+/// goes or turns unreadable at the first screen that shows a text.
+struct VanishingWav {
+  const char* name;
+  const char* target;
+  const char* shown;
+  bool removed;                      ///< removed, else made unreadable
+  std::vector<std::string> variants;  ///< the variant files finished before
+};
+
+class WavGoneBeforeItsConversion : public ::testing::TestWithParam<VanishingWav> {};
+
+TEST_P(WavGoneBeforeItsConversion, StopsWithTheWavMessageAndLeavesNoImageOfIt) {
+  const VanishingWav& c = GetParam();
+  TempFolder folder;
+  const std::string samples = wav_bytes(0, 3000);
+  testing_support::WavLayout layout;
+  layout.samples = samples;
+  std::string screen;
+  {
+    // The files belong to the user of the run, who can take away its own right to read.
+    const testing_support::OrdinaryUser user(folder);
+    testing_support::write_koala_pictures(3);
+    write_file("clip.wav", testing_support::wav_file(layout));
+    testing_support::ActingFrontEnd front_end(c.shown, [&c] {
+      if (c.removed) {
+        std::remove("clip.wav");
+      } else {
+        chmod("clip.wav", 0);
+      }
+    });
+    testing_support::audio_run(front_end, c.target);
+    screen = testing_support::run_reelstow(front_end);
+    EXPECT_TRUE(front_end.errors_shown().empty());
+  }
+
+  EXPECT_EQ(exists("clip.wav"), !c.removed) << "no file is made under the WAV file's name";
+  if (!c.removed) {
+    EXPECT_EQ(read_file("clip.wav"), testing_support::wav_file(layout));
+  }
+  EXPECT_FALSE(exists("clip.reu"));
+  EXPECT_NE(screen.find("\n\nError: wav file cannot be read!\n\nfaulty file: clip.wav\n\n"
+                        "You can close this window now."),
+            std::string::npos)
+      << screen;
+  std::size_t files = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(".")) files += entry.path().extension() == ".reu";
+  EXPECT_EQ(files, c.variants.size());
+  for (const std::string& variant : c.variants) {
+    const std::string image = read_file(variant);
+    EXPECT_EQ(image.size(), 16777216u) << variant;
+    EXPECT_NE(image.find(table_bytes(reelstow::TABELLE_6581, samples)), std::string::npos) << variant;
+    EXPECT_NE(screen.find("The file " + variant + " can now be played"), std::string::npos) << screen;
+  }
+  EXPECT_EQ(screen.find("The file clip.reu can now"), std::string::npos) << screen;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Runs, WavGoneBeforeItsConversion,
+    ::testing::Values(
+        VanishingWav{"RemovedWhileTheTargetQuestionWaits", "1", "To which format", true, {}},
+        VanishingWav{"MadeUnreadableWhileTheTargetQuestionWaits", "3", "To which format", false, {}},
+        VanishingWav{"RemovedAfterTheFirstVariantFile", "4", "The file clip_6581.reu can now be played", true,
+                     {"clip_6581.reu"}}),
+    [](const ::testing::TestParamInfo<VanishingWav>& param_info) { return std::string(param_info.param.name); });
 
 }  // namespace

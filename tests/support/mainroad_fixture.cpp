@@ -1,5 +1,7 @@
 #include "support/mainroad_fixture.h"
 
+#include <utility>
+
 #include "reelstow/reelstow.h"
 #include "support/temp_folder.h"
 
@@ -21,6 +23,14 @@ std::string RecordingFrontEnd::screen_showing(std::string_view text) const {
   for (const std::string& screen : screens_)
     if (screen.find(text) != std::string::npos) return screen;
   return screens_.empty() ? std::string() : screens_.back();
+}
+
+ActingFrontEnd::ActingFrontEnd(std::string text, std::function<void()> action)
+    : text_(std::move(text)), action_(std::move(action)) {}
+
+void ActingFrontEnd::show(const common::Window& window, bool urgent) {
+  if (action_ && screen_text(window).find(text_) != std::string::npos) std::exchange(action_, nullptr)();
+  ScriptedFrontEnd::show(window, urgent);
 }
 
 std::string run_reelstow(common::ScriptedFrontEnd& front_end) {

@@ -2,6 +2,7 @@
 // running single steps, and whole runs of the program.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -35,6 +36,19 @@ class RecordingFrontEnd : public common::ScriptedFrontEnd {
 
  private:
   std::vector<std::string> screens_;
+};
+
+/// A scripted front end that runs an action once, at the first update whose
+/// screen shows `text`: a test can change the folder while a question waits
+/// or between two steps.
+class ActingFrontEnd : public common::ScriptedFrontEnd {
+ public:
+  ActingFrontEnd(std::string text, std::function<void()> action);
+  void show(const common::Window& window, bool urgent) override;
+
+ private:
+  std::string text_;
+  std::function<void()> action_;
 };
 
 /// Runs the whole of Reelstow on the keys of `front_end`, through ENDE;
