@@ -5,8 +5,8 @@
 // pictures with a WAV file of 16 million samples made for all three audio
 // targets. Each job is timed against a floor program (this benchmark started
 // again with "floor N") that lists the same folder, reads the same pictures
-// and WAV file and writes N image files of 16 MiB on the same disk, in
-// alternating rounds of the same run. Prints the ratio of the medians and
+// and the WAV file once and writes N image files of 16 MiB on the same disk,
+// in alternating rounds of the same run. Prints the ratio of the medians and
 // the peak memory of Reelstow's runs.
 #include <dirent.h>
 #include <fcntl.h>
@@ -55,40 +55,37 @@ bool ends_with(std::string_view name, std::string_view end) {
 
 // ---------------------------------------------------------------- the floor
 
-/// The whole content of a file, read with one read a piece.
-std::string read_whole(const char* name) {
-  const int fd = ::open(name, O_RDONLY);
-  struct stat info {};
-  if (fd < 0 || ::fstat(fd, &info) != 0) fail(std::string("cannot read ") + name);
-  std::string bytes(static_cast<std::size_t>(info.st_size), '\0');
-  std::size_t done = 0;
-  while (done < bytes.size()) {
-    const ssize_t got = ::read(fd, bytes.data() + done, bytes.size() - done);
-    if (got <= 0) fail(std::string("cannot read ") + name);
-    done += static_cast<std::size_t>(got);
-  }
-  ::close(fd);
-  return bytes;
+int open_or_fail(const std::string& name, int flags) {
+  const int fd = ::open(name.c_str(), flags, 0644);
+  if (fd < 0) fail("the floor cannot open " + name);
+  return fd;
 }
 
-/// The floor of a run: the folder listed, every picture and WAV file read,
-/// `images` files of 16 MiB written, the WAV data in each.
+/// Reads the file into the buffer, as far as it goes, in one read.
+void read_into(const std::string& name, std::string& buffer) {
+  const int fd = open_or_fail(name, O_RDONLY);
+  if (::read(fd, buffer.data(), buffer.size()) < 0) fail("the floor cannot read " + name);
+  ::close(fd);
+}
+
+/// The floor of a run: the same reads and writes in their plainest form. The
+/// folder listed, every picture read whole (one read into one buffer), the
+/// WAV file read whole into an image of 16 MiB, and that image written as
+/// `images` files, each with one write.
 int floor_program(int images) {
-  std::string samples;
+  std::string picture(10003, '\0');
+  std::string image(kImageSize, '\0');
   DIR* folder = ::opendir(".");
   while (const dirent* entry = ::readdir(folder)) {
-    const std::string_view name = entry->d_name;
-    if (ends_with(name, ".kla")) read_whole(entry->d_name);
-    if (ends_with(name, ".wav")) samples = read_whole(entry->d_name);
+    const std::string name = entry->d_name;
+    if (ends_with(name, ".kla")) read_into(name, picture);
+    if (ends_with(name, ".wav")) read_into(name, image);
   }
   ::closedir(folder);
-  std::string image(kImageSize, '\0');
-  samples.copy(image.data(), kImageSize);
   for (int i = 1; i <= images; ++i) {
-    const std::string name = "floor_" + std::to_string(i) + ".reu";
-    const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    if (fd < 0 || ::write(fd, image.data(), image.size()) != static_cast<ssize_t>(image.size())) fail("floor write");
-    ::close(fd);
+    const int output = open_or_fail("floor_" + std::to_string(i) + ".reu", O_WRONLY | O_CREAT | O_TRUNC);
+    if (::write(output, image.data(), image.size()) != static_cast<ssize_t>(image.size())) fail("the floor cannot write");
+    ::close(output);
   }
   return 0;
 }

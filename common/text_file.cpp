@@ -67,6 +67,10 @@ int reserve_at(int fd, std::int64_t offset, std::int64_t length) {
   return seam_fails(ENOSPC) ? -1 : ::fallocate(fd, 0, static_cast<off_t>(offset), static_cast<off_t>(length));
 }
 
+int rename_at(const std::string& source, const std::string& target) {
+  return seam_fails(EACCES) ? -1 : ::rename(source.c_str(), target.c_str());
+}
+
 bool is_refusal(int error) { return error == EACCES || error == EPERM || error == EROFS; }
 
 // The error number for a failed open of `name` with errno `error`.
@@ -588,5 +592,7 @@ bool copy_file(const std::string& source, const std::string& target) {
                                  std::filesystem::copy_options::overwrite_existing, error);
   return copied && !error;
 }
+
+bool move_file(const std::string& source, const std::string& target) { return rename_at(source, target) == 0; }
 
 }  // namespace common

@@ -178,5 +178,8 @@ void delete_file(const std::string& name);
 /// Makes `target` an exact copy of `source`, replacing it. Reports nothing;
 /// returns false when the copy failed.
 bool copy_file(const std::string& source, const std::string& target);
+/// Gives the file `source` the name `target`, replacing a file of that name.
+/// Reports nothing; returns false when it failed, and `source` stays as it was.
+bool move_file(const std::string& source, const std::string& target);
 
 }  // namespace common

@@ -212,20 +212,31 @@ void completion_message(State& s) {
   s.console.print_line(s.say("mit Vandorelix v06 oder hoeher abgespielt werden.", "by Vandorelix v06 or above."));
 }
 
+/// Makes the pass's variant file from the closed plain image, replacing an
+/// old file of its name: a copy, or after the last pass the plain image
+/// itself under that name, since it would be deleted next. False (and said)
+/// when it could not be made; the plain image then stays as it is.
+bool make_variant_file(State& s) {
+  const std::string variant = s.DATEINAME + s.DATEISUFFIX + ".reu";
+  common::delete_file(variant);
+  const bool last_pass = s.AKTUELLEDATEI >= s.MEHREREDATEIEN;
+  const bool made = last_pass ? common::move_file(plain_image_name(s), variant)
+                              : common::copy_file(plain_image_name(s), variant);
+  if (!made) {
+    common::delete_file(variant);
+    print_not_written(s, variant);
+  }
+  return made;
+}
+
 /// Closes the plain image and reports the finished file; for several audio
-/// targets copies it to the pass's variant file first. Returns true when
+/// targets makes the pass's variant file of it first. Returns true when
 /// another pass follows (the plain image is then open again).
 bool finish_file(State& s) {
   s.image.reset();
   bool copied = true;
   if (s.MEHREREDATEIEN > 0) {
-    const std::string variant = s.DATEINAME + s.DATEISUFFIX + ".reu";
-    common::delete_file(variant);
-    copied = common::copy_file(plain_image_name(s), variant);
-    if (!copied) {
-      common::delete_file(variant);
-      print_not_written(s, variant);
-    }
+    copied = make_variant_file(s);
   } else {
     s.DATEISUFFIX.clear();
   }
@@ -235,15 +246,12 @@ bool finish_file(State& s) {
     s.image.emplace(plain_image_name(s));
     return true;
   }
-  if (s.MEHREREDATEIEN > 0) {
+  if (s.MEHREREDATEIEN > 0 && !copied) {
     // After the last pass the plain image holds the last target's track; it
-    // only goes when that variant file was made, so no finished work is lost.
-    if (copied) {
-      common::delete_file(plain_image_name(s));
-    } else {
-      s.DATEISUFFIX.clear();
-      completion_message(s);
-    }
+    // became the last variant file, and when that failed it stays and is
+    // named, so no finished work is lost.
+    s.DATEISUFFIX.clear();
+    completion_message(s);
   }
   return false;
 }

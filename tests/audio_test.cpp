@@ -144,10 +144,15 @@ INSTANTIATE_TEST_SUITE_P(Lengths, AudioProgress,
 TEST_F(AudioStep, ChoiceFiveMakesThreeVariantFilesAndRemovesThePlainImage) {
   prepare("de", 3000, 3000, true);
   write_file("film_8580.reu", "old variant");
+  struct stat plain {};
+  ASSERT_EQ(stat("film.reu", &plain), 0);
   front_end.type("5");
   reelstow::audio_target_and_variants(*state);
 
   EXPECT_FALSE(exists("film.reu"));
+  struct stat last {};
+  ASSERT_EQ(stat("film_FPGA_UA.reu", &last), 0);
+  EXPECT_EQ(last.st_ino, plain.st_ino) << "the last variant file is the plain image renamed, not a third copy";
   const std::string samples = wav_bytes(44, 3000).substr(44);
   struct Variant {
     const char* name;

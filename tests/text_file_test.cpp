@@ -549,6 +549,25 @@ TEST(FileOperations, CopyOfAMissingSourceFailsQuietly) {
   EXPECT_TRUE(errors.numbers.empty());
 }
 
+TEST(FileOperations, MoveReplacesTheTargetOrLeavesTheSourceAsItWas) {
+  TempFolder folder;
+  ErrorLog errors;
+  const std::string image = "\0\r\n\x1a image"s;
+  write_file("video.reu", image);
+  write_file("video_8580.reu", "a much longer old variant file");
+  EXPECT_TRUE(common::move_file("video.reu", "video_8580.reu"));
+  EXPECT_EQ(read_file("video_8580.reu"), image);
+  EXPECT_FALSE(testing_support::exists("video.reu"));
+  std::filesystem::create_directory("video_6581.reu");
+  write_file("video_6581.reu/inside.txt", "kept");
+  EXPECT_FALSE(common::move_file("video_8580.reu", "video_6581.reu"));
+  EXPECT_FALSE(common::move_file("missing.reu", "video_FPGA_UA.reu"));
+  EXPECT_EQ(read_file("video_8580.reu"), image);
+  EXPECT_EQ(read_file("video_6581.reu/inside.txt"), "kept");
+  EXPECT_FALSE(testing_support::exists("video_FPGA_UA.reu"));
+  EXPECT_TRUE(errors.numbers.empty());
+}
+
 TEST(TextFileFuzzTarget, LeavesNothingInTheTemporaryFolder) {
   TempFolder folder;
   std::filesystem::create_directory("tmp");
