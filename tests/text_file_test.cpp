@@ -531,13 +531,19 @@ TEST(FileOperations, DeleteRemovesTheFileAndIgnoresAMissingOne) {
   EXPECT_TRUE(errors.numbers.empty());
 }
 
-TEST(FileOperations, CopyReplacesTheTargetByteForByte) {
-  TempFolder folder;
+// A copy keeps the source; a move takes it away.
+TEST(FileOperations, CopyAndMoveReplaceTheTargetByteForByte) {
   const std::string image = "\0\r\n\x1a image"s;
-  write_file("video.reu", image);
-  write_file("video_8580.reu", "a much longer old variant file");
-  EXPECT_TRUE(common::copy_file("video.reu", "video_8580.reu"));
-  EXPECT_EQ(read_file("video_8580.reu"), image);
+  for (const bool move : {false, true}) {
+    SCOPED_TRACE(move ? "move" : "copy");
+    TempFolder folder;
+    write_file("video.reu", image);
+    write_file("video_8580.reu", "a much longer old variant file");
+    EXPECT_TRUE(move ? common::move_file("video.reu", "video_8580.reu")
+                     : common::copy_file("video.reu", "video_8580.reu"));
+    EXPECT_EQ(read_file("video_8580.reu"), image);
+    EXPECT_EQ(testing_support::exists("video.reu"), !move);
+  }
 }
 
 TEST(FileOperations, CopyOfAMissingSourceFailsQuietly) {
@@ -549,20 +555,15 @@ TEST(FileOperations, CopyOfAMissingSourceFailsQuietly) {
   EXPECT_TRUE(errors.numbers.empty());
 }
 
-TEST(FileOperations, MoveReplacesTheTargetOrLeavesTheSourceAsItWas) {
+TEST(FileOperations, FailedMoveLeavesBothNamesAsTheyWereQuietly) {
   TempFolder folder;
   ErrorLog errors;
-  const std::string image = "\0\r\n\x1a image"s;
-  write_file("video.reu", image);
-  write_file("video_8580.reu", "a much longer old variant file");
-  EXPECT_TRUE(common::move_file("video.reu", "video_8580.reu"));
-  EXPECT_EQ(read_file("video_8580.reu"), image);
-  EXPECT_FALSE(testing_support::exists("video.reu"));
+  write_file("video_8580.reu", "image");
   std::filesystem::create_directory("video_6581.reu");
   write_file("video_6581.reu/inside.txt", "kept");
   EXPECT_FALSE(common::move_file("video_8580.reu", "video_6581.reu"));
   EXPECT_FALSE(common::move_file("missing.reu", "video_FPGA_UA.reu"));
-  EXPECT_EQ(read_file("video_8580.reu"), image);
+  EXPECT_EQ(read_file("video_8580.reu"), "image");
   EXPECT_EQ(read_file("video_6581.reu/inside.txt"), "kept");
   EXPECT_FALSE(testing_support::exists("video_FPGA_UA.reu"));
   EXPECT_TRUE(errors.numbers.empty());
