@@ -68,7 +68,7 @@ int reserve_at(int fd, std::int64_t offset, std::int64_t length) {
 }
 
 int rename_at(const std::string& source, const std::string& target) {
-  return seam_fails(EACCES) ? -1 : ::rename(source.c_str(), target.c_str());
+  return seam_fails(EACCES) ? -1 : ::rename(system_name(source).c_str(), system_name(target).c_str());
 }
 
 bool is_refusal(int error) { return error == EACCES || error == EPERM || error == EROFS; }
