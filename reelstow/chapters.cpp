@@ -29,17 +29,46 @@ const std::string kAudioJumpMarksFile = "chapters_audio.txt";
 constexpr std::size_t kTableEntries = 16;
 constexpr std::size_t kAudioJumpTableOffset = 32;
 constexpr std::size_t kLastChapterAreaAddress = 16777216 - 64;
-// The largest image address a page number can point into: page 65535.
-constexpr std::int64_t kLastPagedAddress = 16777215;
 
 /// An index into KAPITEL or KAPITEL_AUDIO from one of their counts.
 std::size_t count_index(float count) { return common::to_index(count, kTableEntries); }
 
-/// A table entry: the high byte floor(v / 256), then the low byte, each made
-/// a byte by the whole-number rounding.
-std::string table_entry(long double v) {
+/// The two bytes of a table entry before the whole-number rounding makes
+/// them bytes: the high byte floor(v / 256), then the low byte.
+struct EntryParts {
+  long double high;
+  long double low;
+};
+
+EntryParts entry_parts(long double v) {
   const long double high = common::floor_of(v / 256);
-  return {static_cast<char>(common::to_byte(high)), static_cast<char>(common::to_byte(v - 256 * high))};
+  return {high, v - 256 * high};
+}
+
+/// A table entry: high byte first.
+std::string table_entry(long double v) {
+  const EntryParts parts = entry_parts(v);
+  return {static_cast<char>(common::to_byte(parts.high)), static_cast<char>(common::to_byte(parts.low))};
+}
+
+/// Whether a table entry can hold v: both parts round to a byte. That takes
+/// in fractions (2.5 is stored as 00 02) but not a negative value, 65536 or
+/// more, or a low part that rounds to 256 (255.5).
+bool entry_fits(long double v) {
+  const EntryParts parts = entry_parts(v);
+  const auto is_byte = [](long double part) {
+    const std::int64_t whole = common::round_whole(part);
+    return whole >= 0 && whole <= 255;
+  };
+  return is_byte(parts.high) && is_byte(parts.low);
+}
+
+/// The number text as a sentence names a value: behind one blank whatever
+/// its sign (a negative number's text has its "-" where another has a blank).
+template <typename Value>
+std::string named_value(Value v) {
+  const std::string text = common::number_text(v);
+  return text[0] == '-' ? " " + text : text;
 }
 
 void write_into_chapter_area(State& s, std::size_t offset, const std::string& bytes) {
@@ -119,7 +148,7 @@ std::string reuse_fault(const State& s, const ReuseValues<Value>& read, bool (*f
     return std::string(s.say("ein Wert liegt ausserhalb des Zahlenbereichs", "a value lies outside the number range"));
   for (Value v : read.values) {
     if (!fits(s, v))
-      return std::string(s.say("der Wert", "the value")) + common::number_text(v) +
+      return std::string(s.say("der Wert", "the value")) + named_value(v) +
              std::string(s.say(" passt nicht in die Tabelle", " does not fit the table"));
   }
   return {};
@@ -188,7 +217,7 @@ long double ask_until_valid(State& s, float k, Rule valid) {
   }
 }
 
-bool chapter_start_fits(const State&, float v) { return v >= 0 && v <= 65535 && v == common::floor_of(v); }
+bool chapter_start_fits(const State&, float v) { return entry_fits(v); }
 
 /// A typed chapter start: "e", or a whole frame number up to the last frame
 /// above the previous start; zero only written as "0".
@@ -246,10 +275,12 @@ void restart_question(State& s) {
   s.VERHALTEN_VIDEO += s.VERHALTEN_VIDEO_KAPITEL;
 }
 
-/// A mark fits its table when the page that holds it is one of 0 to 65535.
+/// A mark fits its table when the table can hold the number of the page
+/// that holds it. Its image address is taken wider than the page number's
+/// 32-bit sum, so that a sum beyond that range is refused, not wrapped.
 bool audio_jump_mark_fits(const State& s, std::int32_t mark) {
   const std::int64_t address = std::int64_t{s.WAVPOS} + mark;
-  return address >= 0 && address <= kLastPagedAddress;
+  return entry_fits(common::floor_of(static_cast<long double>(address) / 256));
 }
 
 /// The number of the last sample, L. Taken wider than WAV_LAENGE, so that the

@@ -203,19 +203,40 @@ TEST_F(Chapters, TypedStartsFillChapterTableAndChaptersTxt) {
       << text;
 }
 
-TEST_F(Chapters, TakingChaptersTxtAsksNothingAndLeavesItUnchanged) {
-  write_file("chapters.txt", " 3 \r\n 7 \r\n");
+struct TakenFile {
+  const char* name;
+  std::string content;
+  float count;
+  std::string entries;
+};
+
+class TakingChaptersTxt : public ChapterDialogue, public ::testing::TestWithParam<TakenFile> {};
+
+TEST_P(TakingChaptersTxt, AsksNothingAndLeavesItUnchanged) {
+  write_file("chapters.txt", GetParam().content);
   front.type("yy");
   ASSERT_TRUE(run(reelstow::chapters));
   EXPECT_EQ(s.CHAPTERS_TXT, 1);
-  EXPECT_EQ(s.ANZAHL_KAPITEL, 2);
-  EXPECT_EQ(chapter_area(), table(bytes({0, 3, 0, 7})) + table(""));
-  EXPECT_EQ(read_file("chapters.txt"), " 3 \r\n 7 \r\n");
+  EXPECT_EQ(s.ANZAHL_KAPITEL, GetParam().count);
+  EXPECT_EQ(chapter_area(), table(GetParam().entries) + table(""));
+  EXPECT_EQ(read_file("chapters.txt"), GetParam().content);
   const std::string text = screen();
   EXPECT_NE(text.find("chapters.txt found. Do you want to use it\ninstead of reentering the chapters (y/n) ?"),
             std::string::npos);
   EXPECT_EQ(text.find("chapter  1"), std::string::npos);
+  EXPECT_EQ(text.find("cannot be used"), std::string::npos) << text;
+  EXPECT_TRUE(front.errors_shown().empty());
 }
+
+// The values are taken as their entries store them: a fraction whose low
+// byte rounds to a byte fits, by the whole-number rounding (ties to even).
+INSTANTIATE_TEST_SUITE_P(
+    Values, TakingChaptersTxt,
+    ::testing::Values(TakenFile{"WholeStarts", " 3 \r\n 7 \r\n", 2, bytes({0, 3, 0, 7})},
+                      TakenFile{"FractionsByTheEntryEncoding",
+                                " 2.5 \r\n 3.5 \r\n 255.4 \r\n 510.5 \r\n 65535.4 \r\n -0 \r\n", 6,
+                                bytes({0, 2, 0, 4, 0, 255, 1, 254, 255, 255, 0, 0})}),
+    [](const ::testing::TestParamInfo<TakenFile>& param_info) { return std::string(param_info.param.name); });
 
 TEST_F(Chapters, DecliningChaptersTxtOverwritesItWithTypedStarts) {
   write_file("chapters.txt", " 3 \r\n 7 \r\n");
@@ -256,8 +277,10 @@ std::string seventeen_lines() {
 INSTANTIATE_TEST_SUITE_P(
     ValuesTheTableCannotHold, UnusableChaptersTxt,
     ::testing::Values(UnusableFile{"", "no value"}, UnusableFile{seventeen_lines(), "more than 16 values"},
-                      UnusableFile{" 1 \r\n-1 \r\n", "the value-1 does not fit the table"},
-                      UnusableFile{" 2.5 \r\n", "the value 2.5 does not fit the table"},
+                      UnusableFile{" 1 \r\n-1 \r\n", "the value -1 does not fit the table"},
+                      UnusableFile{" -.5 \r\n", "the value -.5 does not fit the table"},
+                      UnusableFile{" 255.5 \r\n", "the value 255.5 does not fit the table"},
+                      UnusableFile{" 65535.5 \r\n", "the value 65535.5 does not fit the table"},
                       UnusableFile{" 65536 \r\n", "the value 65536 does not fit the table"},
                       UnusableFile{" 1 \r\n 1E39 \r\n", "a value lies outside the number range"}));
 
@@ -310,7 +333,8 @@ TEST(ChaptersInARun, TypedChaptersReachTheImageAndItsHeader) {
   testing_support::TempFolder folder;
   testing_support::write_koala_pictures(10);
   common::ScriptedFrontEnd front;
-  front.type("e").type_line("clip").type("1").type_line("3").type("1").type_line("0").type("n").type("y").type_line("0").type_line("5").type_line("e").type("2x");
+  testing_support::plain_run_up_to_chapters(front, "e", "clip", "1");
+  front.type("y").type_line("0").type_line("5").type_line("e").type("2x");
   testing_support::run_reelstow(front);
   EXPECT_EQ(front.keys_left(), 0u);
   const std::string image = read_file("clip.reu");
@@ -320,6 +344,55 @@ TEST(ChaptersInARun, TypedChaptersReachTheImageAndItsHeader) {
   EXPECT_EQ(image.substr(1120, 64), table(bytes({0, 0, 0, 5})) + table(""));
   EXPECT_EQ(read_file("chapters.txt"), " 0 \r\n 5 \r\n");
 }
+
+struct ChaptersTxtRun {
+  const char* name;
+  std::string content;
+  std::string chapter_table;  ///< the entries, or empty when the file is refused
+  std::string message;        ///< shown when the file is refused
+};
+
+class ChaptersTxtInARun : public ::testing::TestWithParam<ChaptersTxtRun> {};
+
+// A whole run of ten pictures that offers chapters.txt and takes it; a
+// refused file leads to the typed entry, where "e" ends it with no chapter.
+TEST_P(ChaptersTxtInARun, TakesWhatTheTableCanStore) {
+  const ChaptersTxtRun& c = GetParam();
+  testing_support::TempFolder folder;
+  testing_support::write_koala_pictures(10);
+  write_file("chapters.txt", c.content);
+  common::ScriptedFrontEnd front;
+  testing_support::plain_run_up_to_chapters(front, "e", "clip", "1").type("yy");
+  if (c.chapter_table.empty()) {
+    front.type_line("e");
+  } else {
+    front.type("1");
+  }
+  const std::string screen = testing_support::run_reelstow(front.type("x"));
+  EXPECT_EQ(front.keys_left(), 0u);
+  const std::string image = read_file("clip.reu");
+  ASSERT_EQ(image.size(), 16777216u);
+  EXPECT_EQ(image[56], static_cast<char>(c.chapter_table.size() / 2)) << "the count in the CHAPTERS record";
+  EXPECT_EQ(image.substr(1120, 64), table(c.chapter_table) + table(""));
+  EXPECT_EQ(read_file("chapters.txt"), c.content);
+  if (c.chapter_table.empty()) {
+    EXPECT_NE(screen.find("\nchapters.txt cannot be used: " + c.message + "\nThe values are entered anew.\n"),
+              std::string::npos)
+        << screen;
+  } else {
+    EXPECT_EQ(screen.find("cannot be used"), std::string::npos) << screen;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Values, ChaptersTxtInARun,
+    ::testing::Values(ChaptersTxtRun{"FractionStoredByTheEntryEncoding", " 0 \r\n 2.5 \r\n 255.4 \r\n",
+                                     bytes({0, 0, 0, 2, 0, 255}), ""},
+                      ChaptersTxtRun{"NegativeValueNamedAfterABlank", " 0 \r\n-5 \r\n", "",
+                                     "the value -5 does not fit the table"},
+                      ChaptersTxtRun{"LowByteRoundingTo256", " 255.5 \r\n", "",
+                                     "the value 255.5 does not fit the table"}),
+    [](const ::testing::TestParamInfo<ChaptersTxtRun>& param_info) { return std::string(param_info.param.name); });
 
 /// The jump-mark step with three chapters and a WAV file of 11700 samples.
 class JumpMarkDialogue : public ChapterDialogue {
@@ -454,7 +527,7 @@ INSTANTIATE_TEST_SUITE_P(
     PagesTheTableCannotHold, UnusableChaptersAudioTxt,
     ::testing::Values(UnusableMarks{1048576, "", "no value"},
                       UnusableMarks{1048576, seventeen_lines(), "more than 16 values"},
-                      UnusableMarks{0, " 0 \r\n-1 \r\n", "the value-1 does not fit the table"},
+                      UnusableMarks{0, " 0 \r\n-1 \r\n", "the value -1 does not fit the table"},
                       UnusableMarks{16765184, " 12032 \r\n", "the value 12032 does not fit the table"},
                       UnusableMarks{1048576, " 0 \r\n 3000000000 \r\n", "a value lies outside the number range"}));
 

@@ -39,17 +39,14 @@ std::string run_reelstow(common::ScriptedFrontEnd& front_end) {
   return screen_text(console.window());
 }
 
+common::ScriptedFrontEnd& plain_run_up_to_chapters(common::ScriptedFrontEnd& front_end, std::string_view language,
+                                                   std::string_view name, std::string_view format) {
+  return front_end.type(language).type_line(name).type(format).type_line("3").type("1").type_line("0").type("n");
+}
+
 common::ScriptedFrontEnd& plain_run(common::ScriptedFrontEnd& front_end, std::string_view language,
                                     std::string_view name, std::string_view format) {
-  return front_end.type(language)
-      .type_line(name)
-      .type(format)
-      .type_line("3")
-      .type("1")
-      .type_line("0")
-      .type("n")
-      .type("n")
-      .type("x");
+  return plain_run_up_to_chapters(front_end, language, name, format).type("n").type("x");
 }
 
 common::ScriptedFrontEnd& audio_run_up_to_chapters(common::ScriptedFrontEnd& front_end) {

@@ -55,10 +55,14 @@ class ActingFrontEnd : public common::ScriptedFrontEnd {
 /// returns the screen as text.
 std::string run_reelstow(common::ScriptedFrontEnd& front_end);
 
-/// The keys of a run without a WAV file: the language key, the output name
-/// and Enter, the picture format key, the playback settings (speed 3, restart
-/// at the end of the video, border colour 0), no to the info screen, no to
-/// the chapters, and a key for ENDE.
+/// The keys of a run without a WAV file up to the chapters question: the
+/// language key, the output name and Enter, the picture format key, the
+/// playback settings (speed 3, restart at the end of the video, border
+/// colour 0) and no to the info screen.
+common::ScriptedFrontEnd& plain_run_up_to_chapters(common::ScriptedFrontEnd& front_end, std::string_view language,
+                                                   std::string_view name, std::string_view format);
+
+/// The keys of plain_run_up_to_chapters, no to the chapters, and a key for ENDE.
 common::ScriptedFrontEnd& plain_run(common::ScriptedFrontEnd& front_end, std::string_view language,
                                     std::string_view name, std::string_view format);
 
