@@ -77,11 +77,14 @@ void Console::place_cursor(int row, int column) {
 }
 
 std::string Console::key_poll() {
+  const Statement poll(*this);
   refresh();
   return take_key(std::chrono::milliseconds{0});
 }
 
 std::string Console::next_key() {
+  // However many polls the wait takes, it is one statement.
+  const Statement wait(*this);
   refresh();
   std::string key = take_key(std::chrono::milliseconds{0});
   while (key.empty()) key = take_key(kKeyWait);
@@ -93,16 +96,19 @@ void Console::refresh() { front_end_.show(window_, true); }
 void Console::end_program() { throw ProgramEnd{}; }
 
 std::string Console::take_key(std::chrono::milliseconds timeout) {
-  ++statements_done_;
   front_end_.wait_for_input(keys_, timeout);
   end_on_close_request();
   return keys_.poll();
 }
 
 void Console::changed() {
-  ++statements_done_;
+  statement_done();
   front_end_.show(window_, false);
   end_on_close_request();
+}
+
+void Console::statement_done() {
+  if (open_statements_ == 0) ++statements_done_;
 }
 
 void Console::end_on_close_request() const {

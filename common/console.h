@@ -75,7 +75,28 @@ class Console {
   /// End program: ends at once (throws ProgramEnd).
   [[noreturn]] void end_program();
 
+  /// Makes the console operations of its lifetime one statement of the
+  /// program, as a question is one however many keys, polls and echoes it
+  /// takes: the error dialog's line number then names the same statement
+  /// whatever the user typed before and however long it took. Statements
+  /// may nest; only the outermost counts.
+  class Statement {
+   public:
+    explicit Statement(Console& console) : console_(console) { ++console_.open_statements_; }
+    ~Statement() {
+      --console_.open_statements_;
+      console_.statement_done();
+    }
+    Statement(const Statement&) = delete;
+    Statement& operator=(const Statement&) = delete;
+
+   private:
+    Console& console_;
+  };
+
  private:
+  /// Counts a statement done, unless it is part of one still open.
+  void statement_done();
   /// Shows the change to the front end; a close request ends the program here.
   void changed();
   /// Takes in the input of at most `timeout`, then polls the queue.
@@ -87,9 +108,10 @@ class Console {
   FrontEnd& front_end_;
   Window window_;
   KeyQueue keys_;
-  /// The console statements done so far; the error dialog names the one
-  /// running now (the next) after "Line: ".
+  /// The statements done so far: every console operation, a Statement as
+  /// one. The error dialog names the one running now (the next) after "Line: ".
   std::uint32_t statements_done_ = 0;
+  int open_statements_ = 0;
   ScopedErrorDialog dialog_;
 };
 

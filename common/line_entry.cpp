@@ -190,6 +190,7 @@ class LineEntry {
 
   // Reads keys until Enter; gives the entry text as typed.
   std::string read() {
+    const Console::Statement entry(console_);
     CursorShown cursor(console_.window());
     for (;;) {
       const auto code = static_cast<std::uint8_t>(next_character());
@@ -273,7 +274,10 @@ std::string enter_text(Console& console) {
 
 std::string enter_whole_line(Console& console) { return LineEntry(console, EntryKind::kWholeLine).read(); }
 
+// A question is one statement, its prompt, its entry and every time it is asked again included.
+
 float numeric_question(Console& console, std::string_view prompt, float low, float high) {
+  const Console::Statement question(console);
   for (;;) {
     console.print_prompt(prompt);
     console.print_prompt("? ");
@@ -283,12 +287,14 @@ float numeric_question(Console& console, std::string_view prompt, float low, flo
 }
 
 std::string text_question(Console& console, std::string_view prompt) {
+  const Console::Statement question(console);
   console.print_prompt(prompt);
   console.print_prompt("? ");
   return enter_text(console);
 }
 
 std::string line_question(Console& console, std::string_view prompt) {
+  const Console::Statement question(console);
   console.print_prompt(prompt);
   console.print_prompt(": ");
   return enter_whole_line(console);

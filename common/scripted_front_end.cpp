@@ -14,6 +14,11 @@ ScriptedFrontEnd& ScriptedFrontEnd::press(Key key) {
   return *this;
 }
 
+ScriptedFrontEnd& ScriptedFrontEnd::idle(int waits) {
+  script_.insert(script_.end(), static_cast<std::size_t>(waits), std::nullopt);
+  return *this;
+}
+
 ScriptedFrontEnd& ScriptedFrontEnd::answer_dialogs(std::vector<bool> answers) {
   answers_.insert(answers_.end(), answers.begin(), answers.end());
   return *this;
@@ -29,7 +34,7 @@ void ScriptedFrontEnd::wait_for_input(KeyQueue& keys, std::chrono::milliseconds 
     if (timeout.count() > 0) close_requested_ = true;
     return;
   }
-  keys.push(script_.front());
+  if (script_.front()) keys.push(*script_.front());
   script_.pop_front();
 }
 

@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <deque>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -22,6 +23,8 @@ class ScriptedFrontEnd : public FrontEnd {
   /// Adds the characters of `text` and then Enter.
   ScriptedFrontEnd& type_line(std::string_view text);
   ScriptedFrontEnd& press(Key key);
+  /// Adds `waits` waits for input that deliver nothing, as while the user thinks.
+  ScriptedFrontEnd& idle(int waits);
   /// Answers for the coming error dialogs, in order; after them every dialog is answered Yes.
   ScriptedFrontEnd& answer_dialogs(std::vector<bool> answers);
 
@@ -29,7 +32,7 @@ class ScriptedFrontEnd : public FrontEnd {
   const std::vector<int>& errors_shown() const { return errors_shown_; }
   /// The text of the last error dialog.
   const std::string& last_dialog_text() const { return last_dialog_text_; }
-  /// Keys of the script not yet delivered.
+  /// Keys (and idle waits) of the script not yet delivered.
   std::size_t keys_left() const { return script_.size(); }
   /// How often the program waited for input (each wait delivers at most one key).
   int waits() const { return waits_; }
@@ -40,7 +43,7 @@ class ScriptedFrontEnd : public FrontEnd {
   bool error_dialog(const Window& window, int number, std::string_view text) override;
 
  private:
-  std::deque<Key> script_;
+  std::deque<std::optional<Key>> script_;  ///< a key, or nothing for an idle wait
   std::deque<bool> answers_;
   std::vector<int> errors_shown_;
   std::string last_dialog_text_;

@@ -52,6 +52,7 @@ void banner_and_language(State& s) {
   s.console.print_line("Bitte D fuer Deutsch oder E fuer Englisch druecken.");
   s.console.print_line("Please press D for Deutsch or E for English.");
   s.SPRACHE.clear();
+  const common::Console::Statement question(s.console);
   while (s.SPRACHE.empty()) {
     s.S = s.console.next_key();
     if (s.S == "D" || s.S == "d") s.SPRACHE = "de";
@@ -60,6 +61,8 @@ void banner_and_language(State& s) {
 }
 
 std::string one_key_question(State& s, std::initializer_list<std::string_view> allowed) {
+  // One statement, however many keys it drops.
+  const common::Console::Statement question(s.console);
   for (;;) {
     std::string key = s.console.next_key();
     if (std::find(allowed.begin(), allowed.end(), key) != allowed.end()) return key;

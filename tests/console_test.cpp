@@ -4,6 +4,7 @@
 
 #include "common/console.h"
 #include "common/errors.h"
+#include "common/line_entry.h"
 #include "common/scripted_front_end.h"
 #include "support/window_fixture.h"
 
@@ -40,6 +41,35 @@ TEST_F(ConsoleTest, ErrorDialogNamesTheStatementAndTheCondition) {
   console.print_item("two");
   common::raise_error(common::kSubscriptOutOfRange);
   EXPECT_EQ(front_end.last_dialog_text(), "Line: 6 (in main module)\nSubscript out of range\nContinue?");
+}
+
+TEST(ConsoleStatements, AQuestionIsOneStatementHoweverItWasAnswered) {
+  using Script = void (*)(common::ScriptedFrontEnd&);
+  const struct {
+    const char* what;
+    Script script;
+  } cases[] = {
+      {"at once", [](common::ScriptedFrontEnd& f) { f.type("k").type_line("name").type_line("5"); }},
+      {"slowly",
+       [](common::ScriptedFrontEnd& f) {
+         f.idle(7).type("k").idle(30).type("na").idle(3).type_line("me").idle(12).type_line("5");
+       }},
+      {"with corrections and a number out of range",
+       [](common::ScriptedFrontEnd& f) {
+         f.type("k").type("nX").press(common::keys::kBackspace).type_line("ame").type_line("16").type_line("5");
+       }},
+  };
+  for (const auto& c : cases) {
+    common::ScriptedFrontEnd front_end;
+    c.script(front_end);
+    common::Console console(front_end);
+    console.print_line("start");
+    console.next_key();
+    EXPECT_EQ(common::text_question(console, "Name"), "name") << c.what;
+    EXPECT_EQ(common::numeric_question(console, "Colour", 0, 15), 5) << c.what;
+    common::raise_error(common::kOverflow);
+    EXPECT_EQ(front_end.last_dialog_text(), "Line: 5 (in main module)\nOverflow\nContinue?") << c.what;
+  }
 }
 
 TEST_F(ConsoleTest, YesInTheErrorDialogGoesOnAndNoEndsTheProgram) {

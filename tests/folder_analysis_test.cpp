@@ -4,6 +4,8 @@
 #include <filesystem>
 #include <string>
 
+#include "common/errors.h"
+#include "common/scripted_front_end.h"
 #include "reelstow/steps.h"
 #include "support/mainroad_fixture.h"
 #include "support/temp_folder.h"
@@ -178,6 +180,27 @@ TEST(PlaylistReading, StopMessagesStandAfterAnEmptyLine) {
     const std::string screen = bench.screen();
     EXPECT_NE(screen.find(".\n" + c.lines + "\n"), std::string::npos) << screen;
   }
+}
+
+TEST(PlaylistReading, AnOverflowNamesTheSameLineHoweverTheLanguageKeyWasPressed) {
+  TempFolder folder;
+  write_file("a.kla", "");
+  write_file("playlist.txt", " 0 \r\n 1E999 \r\n");
+  const struct {
+    const char* what;
+    int idle_waits;
+    const char* keys;
+  } cases[] = {{"at once", 0, "e"}, {"after a while", 40, "e"}, {"after other keys", 7, "x1E"}};
+  std::vector<std::string> dialogs;
+  for (const auto& c : cases) {
+    common::ScriptedFrontEnd front_end;
+    front_end.idle(c.idle_waits).type(c.keys).answer_dialogs({false});
+    testing_support::run_reelstow(front_end);
+    EXPECT_EQ(front_end.errors_shown(), std::vector<int>{common::kOverflow}) << c.what;
+    dialogs.push_back(front_end.last_dialog_text());
+  }
+  EXPECT_TRUE(dialogs.front().starts_with("Line: ")) << dialogs.front();
+  EXPECT_EQ(dialogs, std::vector<std::string>(std::size(cases), dialogs.front()));
 }
 
 }  // namespace
