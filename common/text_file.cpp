@@ -67,10 +67,6 @@ int reserve_at(int fd, std::int64_t offset, std::int64_t length) {
   return seam_fails(ENOSPC) ? -1 : ::fallocate(fd, 0, static_cast<off_t>(offset), static_cast<off_t>(length));
 }
 
-int rename_at(const std::string& source, const std::string& target) {
-  return seam_fails(EACCES) ? -1 : ::rename(system_name(source).c_str(), system_name(target).c_str());
-}
-
 bool is_refusal(int error) { return error == EACCES || error == EPERM || error == EROFS; }
 
 // The error number for a failed open of `name` with errno `error`.
@@ -313,7 +309,7 @@ int replace_refusal(const std::string& name, struct stat& info) {
 }
 
 int rename_file(const std::string& from, const std::string& to) {
-  return seam_fails(ENOSPC) ? -1 : ::rename(from.c_str(), to.c_str());
+  return seam_fails(ENOSPC) ? -1 : ::rename(system_name(from).c_str(), system_name(to).c_str());
 }
 
 }  // namespace
@@ -593,6 +589,6 @@ bool copy_file(const std::string& source, const std::string& target) {
   return copied && !error;
 }
 
-bool move_file(const std::string& source, const std::string& target) { return rename_at(source, target) == 0; }
+bool move_file(const std::string& source, const std::string& target) { return rename_file(source, target) == 0; }
 
 }  // namespace common
