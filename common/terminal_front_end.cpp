@@ -46,6 +46,7 @@ TakenOver taken_over;
 volatile std::sig_atomic_t terminal_taken = 0;
 volatile std::sig_atomic_t close_signal = 0;
 volatile std::sig_atomic_t resize_signal = 0;
+volatile std::sig_atomic_t continue_signals = 0;  ///< SIGCONTs received
 
 void enter_raw_mode(int input) {
   taken_over.has_modes = tcgetattr(input, &taken_over.modes) == 0;
@@ -78,6 +79,30 @@ void write_all(int output, const char* bytes, std::size_t length) {
   }
 }
 
+/// False while the terminal, the program's controlling terminal, has another
+/// process group in the foreground: the program runs behind the shell.
+bool in_foreground() {
+  const pid_t foreground = tcgetpgrp(taken_over.input);
+  return foreground == -1 || foreground == getpgrp();
+}
+
+/// Stops the process as signal `number` (SIGTSTP, SIGTTIN, SIGTTOU) does,
+/// also from that signal's handler, where it is blocked; returns once continued.
+void stop_as(int number) {
+  struct sigaction stop {};
+  struct sigaction previous {};
+  stop.sa_handler = SIG_DFL;
+  sigemptyset(&stop.sa_mask);
+  sigaction(number, &stop, &previous);
+  // In its handler the signal is blocked: it stops the process once let through.
+  raise(number);
+  sigset_t only;
+  sigemptyset(&only);
+  sigaddset(&only, number);
+  sigprocmask(SIG_UNBLOCK, &only, nullptr);
+  sigaction(number, &previous, nullptr);
+}
+
 }  // namespace
 
 void restore_terminal() {
@@ -91,18 +116,16 @@ void stop_with_terminal_given_back(int number) {
   const int saved_errno = errno;
   const bool taken = terminal_taken;
   restore_terminal();
-  struct sigaction stop {};
-  struct sigaction previous {};
-  stop.sa_handler = SIG_DFL;
-  sigemptyset(&stop.sa_mask);
-  sigaction(number, &stop, &previous);
-  // In its handler the signal is blocked: it stops the process once let through.
-  raise(number);
-  sigset_t only;
-  sigemptyset(&only);
-  sigaddset(&only, number);
-  sigprocmask(SIG_UNBLOCK, &only, nullptr);
-  sigaction(number, &previous, nullptr);
+  stop_as(number);
+  // Continued behind the shell (bg, kill -CONT), the terminal is the shell's:
+  // the program stops again, as one that touches the terminal from behind is
+  // stopped (SIGTTOU), until it is continued in the foreground. A stop that
+  // nothing could continue does not happen, and the program goes on.
+  while (taken && !in_foreground()) {
+    const std::sig_atomic_t continued = continue_signals;
+    stop_as(SIGTTOU);
+    if (continue_signals == continued) break;
+  }
   if (taken) {
     if (taken_over.has_modes) tcsetattr(taken_over.input, TCSANOW, &taken_over.raw);
     write_all(taken_over.output, kTakeOver, sizeof kTakeOver - 1);
@@ -113,10 +136,14 @@ void stop_with_terminal_given_back(int number) {
 }
 
 void note_continue_signal() {
+  continue_signals = continue_signals + 1;
   if (!terminal_taken) return;
   const int saved_errno = errno;
-  if (taken_over.has_modes) tcsetattr(taken_over.input, TCSANOW, &taken_over.raw);
-  resize_signal = 1;
+  // Behind the shell the terminal stays the shell's; in front again, the program takes it.
+  if (in_foreground()) {
+    if (taken_over.has_modes) tcsetattr(taken_over.input, TCSANOW, &taken_over.raw);
+    resize_signal = 1;
+  }
   errno = saved_errno;
 }
 

@@ -5,12 +5,17 @@
 #include <sys/wait.h>
 #include <termios.h>
 
+#include <chrono>
 #include <csignal>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <string>
+#include <thread>
 
 #include "support/program_on_pseudo_terminal.h"
 #include "support/temp_folder.h"
+#include "support/tmux_session.h"
 
 namespace {
 
@@ -117,6 +122,52 @@ TEST(ProgramInATerminal, GivesTheTerminalBackWhileStoppedAndTakesItAgainWhenCont
     program.type(" ");
     EXPECT_TRUE(exited_with(program.ends(), 0));
     EXPECT_TRUE(given_back(program));
+  }
+}
+
+/// The process that `parent` started last, as a shell starts a command.
+pid_t child_of(pid_t parent) {
+  std::ifstream children("/proc/" + std::to_string(parent) + "/task/" + std::to_string(parent) + "/children");
+  pid_t child = 0;
+  for (pid_t read; children >> read;) child = read;
+  return child;
+}
+
+/// Waits up to 10 s until process `id` is stopped; true when it is.
+bool is_stopped(pid_t id) {
+  for (int i = 0; i < 200; ++i) {
+    std::ifstream stat("/proc/" + std::to_string(id) + "/stat");
+    std::string number, name, state;
+    if (stat >> number >> name >> state && state == "T") return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  return false;
+}
+
+// Continued behind the shell (bg, kill -CONT), a stopped program leaves the
+// terminal to the shell and stops again until fg brings it back.
+TEST(ProgramInATerminal, ContinuedBehindTheShellItLeavesTheTerminalAloneUntilBroughtBack) {
+  if (!testing_support::TmuxSession::available()) GTEST_SKIP() << "tmux is not installed";
+  for (const bool typed : {true, false}) {
+    SCOPED_TRACE(typed ? "Ctrl+Z" : "kill -TSTP");
+    testing_support::TempFolder folder;
+    std::filesystem::create_symlink(REELSTOW_BIN, "reelstow");
+    testing_support::TmuxSession shell("env PS1=shell: bash --norc --noprofile -i");
+    ASSERT_TRUE(shell.shows("shell:"));
+    shell.keys(folder.path() + "/reelstow Enter");
+    ASSERT_TRUE(shell.shows(kLanguageQuestion));
+    const pid_t program = child_of(shell.window_process());
+    ASSERT_GT(program, 0);
+    if (typed) shell.keys("C-z"); else kill(program, SIGTSTP);
+    ASSERT_TRUE(shell.shows("Stopped"));
+    kill(program, SIGCONT);
+    EXPECT_TRUE(is_stopped(program)) << "it goes on behind the shell";
+    EXPECT_FALSE(shell.on_alternate_screen()) << shell.screen();
+    shell.keys("fg Enter");
+    EXPECT_TRUE(shell.shows(kLanguageQuestion));
+    EXPECT_TRUE(shell.on_alternate_screen());
+    shell.keys("e");
+    EXPECT_TRUE(shell.shows("Files are beeing analyzed."));
   }
 }
 

@@ -100,6 +100,12 @@ bool TmuxSession::ended() const {
   return waits([&] { return run("has-session -t video") != 0; });
 }
 
+int TmuxSession::window_process() const { return std::atoi(output("display-message -p -t video '#{pane_pid}'").c_str()); }
+
+bool TmuxSession::on_alternate_screen() const {
+  return output("display-message -p -t video '#{alternate_on}'") == "1\n";
+}
+
 void TmuxSession::keys(const std::string& keys) const { run("send-keys -t video " + keys); }
 
 void TmuxSession::pastes(const std::string& text, bool marked) const {

@@ -37,6 +37,10 @@ class TmuxSession {
   ::testing::AssertionResult runs(const std::vector<Exchange>& exchanges) const;
   /// Waits until the program has ended.
   bool ended() const;
+  /// The process id of the program the window runs.
+  int window_process() const;
+  /// True while the window shows the terminal's alternate screen.
+  bool on_alternate_screen() const;
   /// Sends keys by their tmux names ("e", "Enter", "1 6 Enter").
   void keys(const std::string& keys) const;
   /// Pastes `text` at once, as the terminal's paste does; `marked` puts the
