@@ -49,13 +49,30 @@ common::ScriptedFrontEnd& plain_run(common::ScriptedFrontEnd& front_end, std::st
   return plain_run_up_to_chapters(front_end, language, name, format).type("n").type("x");
 }
 
+namespace {
+
+/// The keys of a run with a WAV file up to the info screen question.
+common::ScriptedFrontEnd& audio_run_up_to_info_screen(common::ScriptedFrontEnd& front_end) {
+  return front_end.type("e").type_line("clip").type("1").type_line("3").type("1").type("1").type("1").type_line("0");
+}
+
+}  // namespace
+
 common::ScriptedFrontEnd& audio_run_up_to_chapters(common::ScriptedFrontEnd& front_end) {
-  return front_end.type("e").type_line("clip").type("1").type_line("3").type("1").type("1").type("1").type_line("0").type(
-      "n");
+  return audio_run_up_to_info_screen(front_end).type("n");
 }
 
 common::ScriptedFrontEnd& audio_run(common::ScriptedFrontEnd& front_end, std::string_view target) {
   return audio_run_up_to_chapters(front_end).type("n").type(target).type("x");
+}
+
+common::ScriptedFrontEnd& reuse_files_run(common::ScriptedFrontEnd& front_end, std::string_view offer_answer) {
+  audio_run_up_to_info_screen(front_end);
+  front_end.type("y").type_line("14").type_line("6").type_line("14").type(offer_answer).type_line("Title");
+  for (int line = 0; line < 12; ++line) front_end.type_line("");
+  front_end.type("y").type(offer_answer).type_line("0").type_line("1").type_line("e").type("1");
+  front_end.type("y").type(offer_answer).type_line("0").type_line("300");
+  return front_end.type("1").type("x");
 }
 
 }  // namespace testing_support

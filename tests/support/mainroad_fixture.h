@@ -76,4 +76,13 @@ common::ScriptedFrontEnd& audio_run_up_to_chapters(common::ScriptedFrontEnd& fro
 /// chapters, the audio target `target` ("1" to "5") and a key for ENDE.
 common::ScriptedFrontEnd& audio_run(common::ScriptedFrontEnd& front_end, std::string_view target);
 
+/// The keys of an English run with a WAV file that writes every reuse file:
+/// the output name "clip", format 1, speed 3, restart at the end, audio
+/// behaviours 1 and 1, border 0; an info screen in colours 14, 6 and 14
+/// titled "Title" with the other lines empty; chapters at frames 0 and 1,
+/// restarting the whole video; audio jump marks at samples 0 and 300; the
+/// first audio target; a key for ENDE. `offer_answer` answers the offer of
+/// each reuse file ("n", "y"; empty when the files are not there).
+common::ScriptedFrontEnd& reuse_files_run(common::ScriptedFrontEnd& front_end, std::string_view offer_answer);
+
 }  // namespace testing_support
