@@ -1,7 +1,8 @@
-// Whole runs of Reelstow in which one file operation fails: the first, the
-// second, the third ... until a run meets no fault. Every run must end
-// through ENDE, leave either a complete image or none, and touch nothing in
-// the folder but dir.txt and the image.
+// Whole runs of Reelstow and of Listquill in which one file operation fails:
+// the first, the second, the third ... until a run meets no fault. Every run
+// must end through ENDE, leave either a complete image or none, every text
+// file it writes either complete or not at all (never a temporary file), and
+// touch nothing else in the folder.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -12,10 +13,12 @@
 #include <vector>
 
 #include "common/command_shell.h"
+#include "common/console.h"
 #include "common/errors.h"
 #include "common/file_faults.h"
 #include "common/scripted_front_end.h"
 #include "common/text_file.h"
+#include "listquill/listquill.h"
 #include "support/error_log_fixture.h"
 #include "support/mainroad_fixture.h"
 #include "support/playback_fixture.h"
@@ -44,9 +47,20 @@ using FolderSetup = std::function<void()>;
 /// The keys of the whole run.
 using RunKeys = std::function<void(common::ScriptedFrontEnd&)>;
 
-/// Checks what the run left in the folder: a complete image or none, and
-/// nothing else changed. Gives the image's hash.
-std::optional<std::size_t> check_folder(const std::map<std::string, std::string>& before, bool completed) {
+/// The text files a run writes besides dir.txt, with their complete bytes.
+using WrittenFiles = std::map<std::string, std::string>;
+
+/// True when some screen of the run showed `text`.
+bool shown(const testing_support::RecordingFrontEnd& front_end, const std::string& text) {
+  return front_end.screen_showing(text).find(text) != std::string::npos;
+}
+
+/// Checks what the run left in the folder: a complete image or none, each
+/// written file complete or missing (and then told of in a run that made
+/// its image), and nothing else changed. Gives the image's hash.
+std::optional<std::size_t> check_folder(const std::map<std::string, std::string>& before, bool completed,
+                                        const WrittenFiles& written,
+                                        const testing_support::RecordingFrontEnd& front_end) {
   std::map<std::string, std::string> after = testing_support::folder_files();
   std::optional<std::size_t> image;
   if (after.count("clip.reu") == 1) {
@@ -58,13 +72,22 @@ std::optional<std::size_t> check_folder(const std::map<std::string, std::string>
   EXPECT_EQ(completed, image.has_value()) << "the completion message names the image that is there";
   after.erase("clip.reu");
   after.erase("dir.txt");
+  for (const auto& [name, bytes] : written) {
+    if (after.count(name) == 1) {
+      EXPECT_EQ(after[name], bytes) << name << " stands complete or not at all";
+      after.erase(name);
+    } else if (completed) {
+      EXPECT_TRUE(shown(front_end, name + " cannot be written.")) << name << " was left out silently";
+    }
+  }
   EXPECT_EQ(after, before) << "nothing else in the folder is touched";
   return image;
 }
 
 /// Runs Reelstow in a fresh folder with operation `fail_at` failing, and
 /// checks that the run ended soundly.
-FaultRun run_with_fault(std::int64_t fail_at, const FolderSetup& setup, const RunKeys& keys) {
+FaultRun run_with_fault(std::int64_t fail_at, const FolderSetup& setup, const RunKeys& keys,
+                        const WrittenFiles& written) {
   testing_support::TempFolder folder;
   setup();
   const std::map<std::string, std::string> before = testing_support::folder_files();
@@ -83,11 +106,10 @@ FaultRun run_with_fault(std::int64_t fail_at, const FolderSetup& setup, const Ru
     EXPECT_TRUE(number == common::kPermissionDenied || number == common::kPathFileAccessError)
         << "only the failed operation itself is reported, not error " << number;
   EXPECT_NE(screen.find("\nYou can close this window now."), std::string::npos) << screen;
-  const std::string skipped = "is damaged and will be skipped.";
-  run.told = run.dialogs > 0 || front_end.screen_showing(skipped).find(skipped) != std::string::npos;
-  const std::string refused = "The folder listing dir.txt could not be made or read!";
-  run.listing_refused = front_end.screen_showing(refused).find(refused) != std::string::npos;
-  run.image = check_folder(before, screen.find("The file clip.reu can now be played") != std::string::npos);
+  run.told = run.dialogs > 0 || shown(front_end, "is damaged and will be skipped.");
+  run.listing_refused = shown(front_end, "The folder listing dir.txt could not be made or read!");
+  run.image = check_folder(before, screen.find("The file clip.reu can now be played") != std::string::npos, written,
+                           front_end);
   return run;
 }
 
@@ -105,12 +127,12 @@ std::int64_t listing_operations(const FolderSetup& setup) {
 /// every faulted run that made an image of other bytes must have told the
 /// user. A run whose listing was not written in full stops at the listing,
 /// without a dialog. Gives the count of faulted runs.
-std::int64_t fault_every_operation(const FolderSetup& setup, const RunKeys& keys) {
+std::int64_t fault_every_operation(const FolderSetup& setup, const RunKeys& keys, const WrittenFiles& written = {}) {
   const std::int64_t listing = listing_operations(setup);
   std::vector<FaultRun> faulted;
   for (std::int64_t fail_at = 1; fail_at <= kMostRuns; ++fail_at) {
     SCOPED_TRACE("file operation " + std::to_string(fail_at) + " fails");
-    const FaultRun run = run_with_fault(fail_at, setup, keys);
+    const FaultRun run = run_with_fault(fail_at, setup, keys, written);
     if (fail_at <= listing) {
       EXPECT_TRUE(run.listing_refused && !run.image && run.dialogs == 0) << "a listing not written in full is read";
     }
@@ -196,17 +218,76 @@ TEST(FileFaults, EveryFailedFileOperationOfARunWithoutAudioEndsSoundly) {
   EXPECT_GT(faulted, 10);
 }
 
+void pictures_and_wav() {
+  three_pictures();
+  testing_support::WavLayout layout;
+  for (std::size_t i = 0; i < layout.samples.size(); ++i) layout.samples[i] = static_cast<char>(i % 256);
+  testing_support::write_file("clip.wav", testing_support::wav_file(layout));
+}
+
 TEST(FileFaults, EveryFailedFileOperationOfARunWithAudioEndsSoundly) {
-  const auto pictures_and_wav = [] {
-    three_pictures();
-    testing_support::WavLayout layout;
-    for (std::size_t i = 0; i < layout.samples.size(); ++i) layout.samples[i] = static_cast<char>(i % 256);
-    testing_support::write_file("clip.wav", testing_support::wav_file(layout));
-  };
   const std::int64_t faulted = fault_every_operation(pictures_and_wav, [](common::ScriptedFrontEnd& front_end) {
     testing_support::audio_run(front_end, "1");
   });
   EXPECT_GT(faulted, 10);
+}
+
+// The info screen, chapters and audio jump marks are typed, so that
+// infoscreen.txt, chapters.txt and chapters_audio.txt are written: a failed
+// open, write or rename of each leaves none of it, said once.
+TEST(FileFaults, EveryFailedFileOperationOfARunThatWritesTheReuseFilesEndsSoundly) {
+  const std::int64_t faulted = fault_every_operation(
+      pictures_and_wav, [](common::ScriptedFrontEnd& front_end) { testing_support::reuse_files_run(front_end, ""); },
+      testing_support::reuse_files_written());
+  EXPECT_GT(faulted, 20);
+}
+
+/// How often `text` stands in `screen`.
+std::size_t count_of(const std::string& screen, const std::string& text) {
+  std::size_t count = 0;
+  for (std::size_t at = screen.find(text); at != std::string::npos; at = screen.find(text, at + 1)) ++count;
+  return count;
+}
+
+// Listquill ends every faulted run with one message of its own, never a
+// dialog, and leaves no playlist.txt (the old one is gone too); the run
+// without a fault writes the whole playlist.
+TEST(FileFaults, EveryFailedFileOperationOfListquillEndsWithOneMessageAndNoPlaylist) {
+  const std::map<std::string, std::string> frames = {{"1.bmp", ""}, {"2.bmp", ""}, {"5.bmp", ""}};
+  const std::string not_created = "Fehler: playlist.txt kann nicht erstellt werden !\n"
+                                  "Error : playlist.txt cannot be created !\n";
+  int playlist_refused = 0;
+  for (std::int64_t fail_at = 1; fail_at <= kMostRuns; ++fail_at) {
+    SCOPED_TRACE("file operation " + std::to_string(fail_at) + " fails");
+    testing_support::TempFolder folder;
+    for (const auto& [name, bytes] : frames) testing_support::write_file(name, bytes);
+    testing_support::write_file("playlist.txt", " 9 \r\n");
+    common::ScriptedFrontEnd front_end;
+    front_end.type("x");
+    common::Console console(front_end);
+    bool fault_met = false;
+    {
+      common::FileFaults faults(fail_at);
+      testing_support::run_program(listquill::run, console);
+      fault_met = faults.fault_met();
+    }
+    const std::string screen = testing_support::screen_text(console.window());
+    EXPECT_TRUE(front_end.errors_shown().empty());
+    EXPECT_NE(screen.find("\nThis window can now be closed."), std::string::npos) << screen;
+    std::map<std::string, std::string> files = testing_support::folder_files();
+    if (!fault_met) {
+      EXPECT_NE(screen.find("playlist entries created."), std::string::npos) << screen;
+      EXPECT_EQ(files["playlist.txt"], " 0 \r\n 1 \r\n 1 \r\n 1 \r\n 2 \r\n");
+      files.erase("playlist.txt");
+      EXPECT_EQ(files, frames);
+      break;
+    }
+    EXPECT_EQ(screen.find("Playlist created."), std::string::npos) << screen;
+    EXPECT_EQ(count_of(screen, "Error :"), 1u) << screen;
+    EXPECT_EQ(files, frames) << "no playlist.txt, no dir.txt, no temporary file";
+    if (screen.find(not_created) != std::string::npos) ++playlist_refused;
+  }
+  EXPECT_EQ(playlist_refused, 7) << "the playlist's open, each of its five entries and its rename";
 }
 
 }  // namespace

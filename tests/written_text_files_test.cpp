@@ -28,12 +28,7 @@ using Files = std::map<std::string, std::string>;
 
 const std::vector<std::string> kReuseFiles = {"infoscreen.txt", "chapters.txt", "chapters_audio.txt"};
 
-/// The reuse files as the run of reuse_files_run writes them.
-const Files kWrittenReuseFiles = {
-    {"infoscreen.txt", " title : Title\r\n author: \r\n date  : \r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n"},
-    {"chapters.txt", " 0 \r\n 1 \r\n"},
-    {"chapters_audio.txt", " 0 \r\n 300 \r\n"},
-};
+const Files& kWrittenReuseFiles = testing_support::reuse_files_written();
 
 const char* const kImageMade = "The file clip.reu can now be played";
 

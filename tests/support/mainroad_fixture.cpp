@@ -75,4 +75,14 @@ common::ScriptedFrontEnd& reuse_files_run(common::ScriptedFrontEnd& front_end, s
   return front_end.type("1").type("x");
 }
 
+const std::map<std::string, std::string>& reuse_files_written() {
+  // The title, author and date rows, then ten empty info text lines.
+  static const std::map<std::string, std::string> files = {
+      {"infoscreen.txt", " title : Title\r\n author: \r\n date  : \r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n"},
+      {"chapters.txt", " 0 \r\n 1 \r\n"},
+      {"chapters_audio.txt", " 0 \r\n 300 \r\n"},
+  };
+  return files;
+}
+
 }  // namespace testing_support

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -84,5 +85,7 @@ common::ScriptedFrontEnd& audio_run(common::ScriptedFrontEnd& front_end, std::st
 /// first audio target; a key for ENDE. `offer_answer` answers the offer of
 /// each reuse file ("n", "y"; empty when the files are not there).
 common::ScriptedFrontEnd& reuse_files_run(common::ScriptedFrontEnd& front_end, std::string_view offer_answer);
+/// The reuse files that run writes, with their bytes.
+const std::map<std::string, std::string>& reuse_files_written();
 
 }  // namespace testing_support
