@@ -302,9 +302,10 @@ int create_temporary(const std::string& name, std::string& temporary) {
 // file that this user may not write (a read-only file stays as it is). A
 // symbolic link or another kind of entry is replaced. Gives errno, or 0.
 int replace_refusal(const std::string& name, struct stat& info) {
-  if (::lstat(name.c_str(), &info) != 0) return 0;
+  const std::string system = system_name(name);
+  if (::lstat(system.c_str(), &info) != 0) return 0;
   if (S_ISDIR(info.st_mode)) return EISDIR;
-  if (S_ISREG(info.st_mode) && ::faccessat(AT_FDCWD, name.c_str(), W_OK, AT_EACCESS) != 0) return errno;
+  if (S_ISREG(info.st_mode) && ::faccessat(AT_FDCWD, system.c_str(), W_OK, AT_EACCESS) != 0) return errno;
   return 0;
 }
 
@@ -359,7 +360,7 @@ TextWriter& TextWriter::operator=(TextWriter&& other) noexcept {
 void TextWriter::discard() {
   if (fd_ < 0) return;
   close_fd(fd_);
-  ::unlink(temporary_name_.c_str());
+  delete_file(temporary_name_);
   temporary_name_.clear();
 }
 
@@ -372,7 +373,7 @@ void TextWriter::close() {
   const bool closed = ::close(std::exchange(fd_, -1)) == 0;
   if (!closed || rename_file(temporary_name_, name_) != 0) {
     const int error = errno;
-    ::unlink(temporary_name_.c_str());
+    delete_file(temporary_name_);
     raise_error(transfer_error(error));
   }
   temporary_name_.clear();

@@ -280,12 +280,13 @@ TEST(TextFileWriting, AReplacedFileKeepsItsPermissions) {
 TEST(TextFileWriting, AFolderOrAReadOnlyFileOfItsNameIsRefusedAndKept) {
   TempFolder folder;
   ErrorLog errors;
-  write_file("locked.txt", "kept");
-  ::chmod("locked.txt", 0444);
+  // The locked file's name holds a u umlaut, 0x81 in code page 437.
+  write_file("gesch\xc3\xbctzt.txt", "kept");
+  ::chmod("gesch\xc3\xbctzt.txt", 0444);
   std::filesystem::create_directory("folder.txt");
   {
     testing_support::OrdinaryUser user(folder);
-    common::TextWriter locked("locked.txt");
+    common::TextWriter locked("gesch\x81tzt.txt");
     EXPECT_FALSE(locked.is_open());
     locked.write_text_item("x");
     locked.close();
@@ -293,7 +294,7 @@ TEST(TextFileWriting, AFolderOrAReadOnlyFileOfItsNameIsRefusedAndKept) {
     EXPECT_FALSE(in_place_of_a_folder.is_open());
   }
   EXPECT_EQ(errors.numbers, (std::vector<int>{70, 52, 53}));
-  EXPECT_EQ(folder_files(), (Files{{"locked.txt", "kept"}}));
+  EXPECT_EQ(folder_files(), (Files{{"gesch\xc3\xbctzt.txt", "kept"}}));
   EXPECT_TRUE(std::filesystem::is_directory("folder.txt"));
 }
 
@@ -305,7 +306,8 @@ struct UnfinishedCase {
 };
 
 // A file whose writing did not end in a successful close leaves the old file
-// under its name and no temporary file.
+// under its name and no temporary file. The name holds an a umlaut (0x84 in
+// code page 437): the temporary name crosses to the system in UTF-8 as well.
 TEST(TextFileWriting, AnUnfinishedFileNeverComesUnderItsName) {
   const UnfinishedCase cases[] = {
       {"ended without a close", 0, false, {}},
@@ -316,17 +318,17 @@ TEST(TextFileWriting, AnUnfinishedFileNeverComesUnderItsName) {
   for (const UnfinishedCase& c : cases) {
     SCOPED_TRACE(c.what);
     TempFolder folder;
-    write_file("out.txt", "old");
+    write_file("\xc3\xa4nderung.txt", "old");
     ErrorLog errors;
     {
       common::FileFaults faults(c.fail_at);
-      common::TextWriter writer("out.txt");
+      common::TextWriter writer("\x84nderung.txt");
       writer.write_text_item("one");
       writer.write_text_item("two");
       if (c.closed) writer.close();
     }
     EXPECT_EQ(errors.numbers, c.errors);
-    EXPECT_EQ(folder_files(), (Files{{"out.txt", "old"}}));
+    EXPECT_EQ(folder_files(), (Files{{"\xc3\xa4nderung.txt", "old"}}));
   }
 }
 
