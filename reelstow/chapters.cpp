@@ -2,6 +2,7 @@
 // video with audio, one jump mark per chapter (the sample at which that
 // chapter's audio starts). Both lists are typed or taken from the reuse files
 // an earlier run wrote; they fill the 64-byte chapter area of the image.
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <initializer_list>
@@ -283,8 +284,8 @@ bool audio_jump_mark_fits(const State& s, std::int32_t mark) {
   return entry_fits(common::floor_of(static_cast<long double>(address) / 256));
 }
 
-/// The number of the last sample, L. Taken wider than WAV_LAENGE, so that the
-/// smallest size field (80 00 00 00) gives a negative L and not the largest.
+/// The number of the last sample, L. Taken wider than WAV_LAENGE, so that no
+/// WAV_LAENGE can wrap it round to the largest number.
 std::int64_t last_sample(const State& s) { return std::int64_t{s.WAV_LAENGE} - 1; }
 
 /// The largest value mark k may take: 256 samples stay for each mark still to come.
@@ -311,16 +312,31 @@ bool audio_jump_mark_possible(const State& s, float k) {
   return previous_audio_jump_mark(s) + 257 <= highest_audio_jump_mark(s, k);
 }
 
-void leave_out_audio_jump_marks(State& s, float k) {
-  if (s.SPRACHE == "de") {
-    s.console.print_line("Fuer Kapitel" + common::number_text(k) + " bleibt keine gueltige Samplenummer.");
-    s.console.print_line("Die Tonspursprungziele werden weggelassen.");
-  } else {
-    s.console.print_line("No valid sample number is left for chapter" + common::number_text(k) + ".");
-    s.console.print_line("The jump marks of the audio are left out.");
-  }
+/// Whether a whole set of marks can be typed from mark 1 on: the smallest
+/// marks 0, 257, 514 ... each within its bound. The bounds rise by 256 from
+/// mark to mark and the smallest marks by 257, so the last mark decides.
+bool all_audio_jump_marks_possible(const State& s) {
+  return 257.0L * (s.ANZAHL_KAPITEL - 1) <= static_cast<long double>(last_sample(s));
+}
+
+/// Mark k can have no value: when a whole set of marks fits the track, an
+/// earlier mark left too little room, and the entry starts again at mark 1
+/// (the marks typed are dropped); otherwise the jump marks are left out.
+/// Returns true when the entry starts again.
+bool no_valid_audio_jump_mark(State& s, float k) {
+  s.console.print_line(s.SPRACHE == "de"
+                           ? "Fuer Kapitel" + common::number_text(k) + " bleibt keine gueltige Samplenummer."
+                           : "No valid sample number is left for chapter" + common::number_text(k) + ".");
   s.ANZAHL_KAPITEL_AUDIO = 0;
+  if (all_audio_jump_marks_possible(s)) {
+    std::fill(s.KAPITEL_AUDIO.begin() + 1, s.KAPITEL_AUDIO.end(), 0);
+    s.console.print_line(s.say("Die Tonspursprungziele werden ab Kapitel 1 neu eingegeben.",
+                               "The jump marks of the audio are entered anew from chapter 1."));
+    return true;
+  }
+  s.console.print_line(s.say("Die Tonspursprungziele werden weggelassen.", "The jump marks of the audio are left out."));
   s.KAPITEL_AUDIO_VORH = 0;
+  return false;
 }
 
 void type_audio_jump_marks(State& s) {
@@ -334,7 +350,7 @@ void type_audio_jump_marks(State& s) {
   do {
     const float k = s.ANZAHL_KAPITEL_AUDIO + 1;
     if (!audio_jump_mark_possible(s, k)) {
-      leave_out_audio_jump_marks(s, k);
+      if (no_valid_audio_jump_mark(s, k)) continue;
       return;
     }
     const long double v = ask_until_valid(s, k, [&](long double x) { return audio_jump_mark_valid(s, x, k); });

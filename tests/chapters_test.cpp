@@ -9,6 +9,7 @@
 #include "common/scripted_front_end.h"
 #include "reelstow/steps.h"
 #include "support/mainroad_fixture.h"
+#include "support/playback_fixture.h"
 #include "support/temp_folder.h"
 
 namespace {
@@ -29,6 +30,11 @@ std::string bytes(std::initializer_list<int> values) {
 /// 32 bytes of a table of the chapter area: the given bytes, then zeros.
 std::string table(const std::string& entries) { return entries + std::string(32 - entries.size(), '\0'); }
 
+/// Types each entry as a line.
+void type_each_line(common::ScriptedFrontEnd& front, const std::vector<std::string>& lines) {
+  for (const std::string& line : lines) front.type_line(line);
+}
+
 std::size_t count_of(const std::string& text, const std::string& needle) {
   std::size_t count = 0;
   for (std::size_t at = text.find(needle); at != std::string::npos; at = text.find(needle, at + 1)) ++count;
@@ -46,10 +52,7 @@ class ChapterDialogue {
     s.image.emplace("video.reu");
   }
 
-  /// Types each entry as a line.
-  void type_lines(const std::vector<std::string>& lines) {
-    for (const std::string& line : lines) front.type_line(line);
-  }
+  void type_lines(const std::vector<std::string>& lines) { type_each_line(front, lines); }
 
   /// Runs the step on the script; false when it waited for a key the script does not hold.
   bool run(void (*step)(reelstow::State&)) {
@@ -453,7 +456,8 @@ struct MarkEntries {
 class AudioJumpMarkBounds : public JumpMarkDialogue, public ::testing::TestWithParam<MarkEntries> {};
 
 // Mark 1 may be at most 11187, mark 2 at most 11443, mark 3 at most 11699,
-// each at least 257 above the one before.
+// each at least 257 above the one before. A mark at its largest value leaves
+// the next one none, so the entry starts again at mark 1.
 TEST_P(AudioJumpMarkBounds, RefusesMarksOutsideTheirBounds) {
   front.type("y");
   type_lines(GetParam().entries);
@@ -466,7 +470,8 @@ TEST_P(AudioJumpMarkBounds, RefusesMarksOutsideTheirBounds) {
 
 INSTANTIATE_TEST_SUITE_P(
     ThreeChapters, AudioJumpMarkBounds,
-    ::testing::Values(MarkEntries{{"11188", "11187"}, {11187}, 1}, MarkEntries{{"0", "11444", "11443"}, {0, 11443}, 1},
+    ::testing::Values(MarkEntries{{"11188", "11187", "0", "300", "11000"}, {0, 300, 11000}, 1},
+                      MarkEntries{{"0", "11444", "11443", "0", "300", "11000"}, {0, 300, 11000}, 1},
                       MarkEntries{{"0", "300", "11700", "11699"}, {0, 300, 11699}, 1},
                       MarkEntries{{"0", "256", "257", "11000"}, {0, 257, 11000}, 1},
                       MarkEntries{{"e", "00", "-0", "1.5", "0", "300", "11000"}, {0, 300, 11000}, 4}));
@@ -495,10 +500,54 @@ TEST_P(AudioJumpMarkTrap, LeavesMarksOutWhenNoValueCanPass) {
 }
 
 // A data size field of 80 00 00 00 (little-endian) gives the smallest WAV_LAENGE.
+// With fewer than 257 samples per further chapter after the first mark, no
+// whole set of marks fits: starting again would be a trap of its own.
 INSTANTIATE_TEST_SUITE_P(ThreeChapters, AudioJumpMarkTrap,
-                         ::testing::Values(Trap{512, {}, 1}, Trap{513, {"0"}, 2}, Trap{11700, {"11187"}, 2},
-                                           Trap{11700, {"0", "11443"}, 3}, Trap{-1, {}, 1},
-                                           Trap{INT32_MIN, {}, 1}));
+                         ::testing::Values(Trap{512, {}, 1}, Trap{513, {"0"}, 2}, Trap{514, {"0", "257"}, 3},
+                                           Trap{-1, {}, 1}, Trap{INT32_MIN, {}, 1}));
+
+struct Retry {
+  std::int32_t length;
+  std::vector<std::string> entries;  ///< the marks typed until no value is left, then a whole set
+  int chapter;
+  std::string shown;  ///< the lines from the refusal on
+  std::vector<std::int32_t> marks;
+};
+
+class AudioJumpMarkRetry : public JumpMarkDialogue, public ::testing::TestWithParam<Retry> {};
+
+TEST_P(AudioJumpMarkRetry, StartsAgainAtTheFirstMarkWhenALaterOneHasNoValue) {
+  const Retry& c = GetParam();
+  s.WAV_LAENGE = c.length;
+  front.type("y");
+  type_lines(c.entries);
+  ASSERT_TRUE(run(reelstow::audio_jump_marks));
+  const std::string text = screen();
+  EXPECT_NE(text.find("No valid sample number is left for chapter " + std::to_string(c.chapter) +
+                      ".\nThe jump marks of the audio are entered anew from chapter 1.\n" + c.shown),
+            std::string::npos)
+      << text;
+  EXPECT_EQ(text.find("left out"), std::string::npos) << text;
+  EXPECT_EQ(s.KAPITEL_AUDIO_VORH, 1);
+  EXPECT_EQ(s.ANZAHL_KAPITEL_AUDIO, 3);
+  std::string pages;
+  std::string file;
+  for (std::size_t i = 0; i < c.marks.size(); ++i) {
+    EXPECT_EQ(s.KAPITEL_AUDIO[i + 1], c.marks[i]) << i;
+    const int page = (1048576 + c.marks[i]) / 256;
+    pages += bytes({page / 256, page % 256});
+    file += " " + std::to_string(c.marks[i]) + " \r\n";
+  }
+  EXPECT_EQ(chapter_area(), table("") + table(pages));
+  EXPECT_EQ(read_file("chapters_audio.txt"), file) << "only the marks typed after the start again";
+}
+
+// 515 samples are the fewest for three marks: 0, 257 and 514.
+INSTANTIATE_TEST_SUITE_P(
+    ThreeChapters, AudioJumpMarkRetry,
+    ::testing::Values(Retry{11700, {"11187", "0", "300", "11000"}, 2, "chapter  1 ? 0\nchapter  2 ? 300\n", {0, 300, 11000}},
+                      Retry{11700, {"0", "11443", "5", "11442", "11699"}, 3, "chapter  1 ? 5\n", {5, 11442, 11699}},
+                      Retry{515, {"1", "258", "0", "257", "514"}, 3, "chapter  1 ? 0\n", {0, 257, 514}}));
 
 struct UnusableMarks {
   std::int32_t wavpos;
@@ -530,5 +579,40 @@ INSTANTIATE_TEST_SUITE_P(
                       UnusableMarks{0, " 0 \r\n-1 \r\n", "the value -1 does not fit the table"},
                       UnusableMarks{16765184, " 12032 \r\n", "the value 12032 does not fit the table"},
                       UnusableMarks{1048576, " 0 \r\n 3000000000 \r\n", "a value lies outside the number range"}));
+
+// A whole run in German of three pictures, three chapters and a WAV file of
+// 11700 samples: a first mark at its largest value leaves the second none,
+// and the marks typed anew from the first one reach the audio jump table.
+TEST(AudioJumpMarksInARun, MarksTypedAnewAfterATrapReachTheImage) {
+  testing_support::TempFolder folder;
+  testing_support::write_koala_pictures(3);
+  testing_support::WavLayout wav;
+  wav.samples = std::string(11700, '\x80');
+  write_file("clip.wav", testing_support::wav_file(wav));
+  common::ScriptedFrontEnd front;
+  testing_support::audio_run_up_to_chapters(front, "d").type("j");
+  type_each_line(front, {"0", "1", "2"});
+  front.type("1").type("j");
+  type_each_line(front, {"11187", "0", "300", "11000"});
+  const std::string screen = testing_support::run_reelstow(front.type("1x"));
+  EXPECT_EQ(front.keys_left(), 0u);
+
+  const std::string image = read_file("clip.reu");
+  ASSERT_EQ(image.size(), 16777216u);
+  const std::size_t area = testing_support::image_address(image, 48 + 10);
+  const std::size_t wavpos = testing_support::image_address(image, 80 + 10);
+  std::string pages;
+  for (std::size_t mark : {0u, 300u, 11000u}) {
+    const std::size_t page = (wavpos + mark) / 256;
+    pages += bytes({static_cast<int>(page / 256), static_cast<int>(page % 256)});
+  }
+  EXPECT_EQ(image.substr(area, 64), table(bytes({0, 0, 0, 1, 0, 2})) + table(pages));
+  EXPECT_EQ(read_file("chapters_audio.txt"), " 0 \r\n 300 \r\n 11000 \r\n");
+  EXPECT_NE(screen.find("Kapitel  1 ? 11187\nFuer Kapitel 2 bleibt keine gueltige Samplenummer.\n"
+                        "Die Tonspursprungziele werden ab Kapitel 1 neu eingegeben.\n"
+                        "Kapitel  1 ? 0\nKapitel  2 ? 300\nKapitel  3 ? 11000\n"),
+            std::string::npos)
+      << screen;
+}
 
 }  // namespace

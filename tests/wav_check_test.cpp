@@ -323,13 +323,6 @@ AudioRun whole_run_with(const std::string& wav) {
   return {read_file("clip.reu"), screen};
 }
 
-/// A 24-bit field of the image, high byte first.
-std::size_t address_at(const std::string& image, std::size_t offset) {
-  std::size_t value = 0;
-  for (std::size_t i = 0; i < 3; ++i) value = value * 256 + static_cast<unsigned char>(image[offset + i]);
-  return value;
-}
-
 struct UnknownLength {
   const char* name;
   std::string (*make)();
@@ -351,12 +344,12 @@ TEST_P(WavOfUnknownLength, GivesTheImageOfTheSameSamplesWithTheirTrueLength) {
 
   const std::size_t audio_record = unknown.image.find("AUDIO");
   ASSERT_LT(audio_record, 96u);
-  EXPECT_EQ(address_at(unknown.image, audio_record + 13), 5888u) << "the length rounded to 256";
+  EXPECT_EQ(testing_support::image_address(unknown.image, audio_record + 13), 5888u) << "the length rounded to 256";
   reelstow::ConversionTable LUP{};
   reelstow::TABELLE_6581(LUP);
   std::string track;
   for (unsigned char sample : samples) track += static_cast<char>(LUP[sample]);
-  EXPECT_TRUE(unknown.image.substr(address_at(unknown.image, audio_record + 10), track.size()) == track)
+  EXPECT_TRUE(unknown.image.substr(testing_support::image_address(unknown.image, audio_record + 10), track.size()) == track)
       << "the track is every sample through the table";
   EXPECT_NE(unknown.screen.find("converting Audiotrack ...   5850 bytes converted\n\n"
                                 "The file clip.reu can now be played"),

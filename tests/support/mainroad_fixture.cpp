@@ -52,14 +52,15 @@ common::ScriptedFrontEnd& plain_run(common::ScriptedFrontEnd& front_end, std::st
 namespace {
 
 /// The keys of a run with a WAV file up to the info screen question.
-common::ScriptedFrontEnd& audio_run_up_to_info_screen(common::ScriptedFrontEnd& front_end) {
-  return front_end.type("e").type_line("clip").type("1").type_line("3").type("1").type("1").type("1").type_line("0");
+common::ScriptedFrontEnd& audio_run_up_to_info_screen(common::ScriptedFrontEnd& front_end, std::string_view language) {
+  return front_end.type(language).type_line("clip").type("1").type_line("3").type("1").type("1").type("1").type_line(
+      "0");
 }
 
 }  // namespace
 
-common::ScriptedFrontEnd& audio_run_up_to_chapters(common::ScriptedFrontEnd& front_end) {
-  return audio_run_up_to_info_screen(front_end).type("n");
+common::ScriptedFrontEnd& audio_run_up_to_chapters(common::ScriptedFrontEnd& front_end, std::string_view language) {
+  return audio_run_up_to_info_screen(front_end, language).type("n");
 }
 
 common::ScriptedFrontEnd& audio_run(common::ScriptedFrontEnd& front_end, std::string_view target) {
@@ -67,7 +68,7 @@ common::ScriptedFrontEnd& audio_run(common::ScriptedFrontEnd& front_end, std::st
 }
 
 common::ScriptedFrontEnd& reuse_files_run(common::ScriptedFrontEnd& front_end, std::string_view offer_answer) {
-  audio_run_up_to_info_screen(front_end);
+  audio_run_up_to_info_screen(front_end, "e");
   front_end.type("y").type_line("14").type_line("6").type_line("14").type(offer_answer).type_line("Title");
   for (int line = 0; line < 12; ++line) front_end.type_line("");
   front_end.type("y").type(offer_answer).type_line("0").type_line("1").type_line("e").type("1");
@@ -83,6 +84,12 @@ const std::map<std::string, std::string>& reuse_files_written() {
       {"chapters_audio.txt", " 0 \r\n 300 \r\n"},
   };
   return files;
+}
+
+std::size_t image_address(const std::string& image, std::size_t offset) {
+  std::size_t value = 0;
+  for (std::size_t i = 0; i < 3; ++i) value = value * 256 + static_cast<unsigned char>(image.at(offset + i));
+  return value;
 }
 
 }  // namespace testing_support

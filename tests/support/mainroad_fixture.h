@@ -67,14 +67,15 @@ common::ScriptedFrontEnd& plain_run_up_to_chapters(common::ScriptedFrontEnd& fro
 common::ScriptedFrontEnd& plain_run(common::ScriptedFrontEnd& front_end, std::string_view language,
                                     std::string_view name, std::string_view format);
 
-/// The keys of a run with a WAV file up to the audio target menu: "e", the
-/// output name "clip", picture format 1, speed 3, restart at the end of the
-/// video, the audio restarting with it and the track restarting at its end,
-/// border colour 0, no info screen. The chapter answers follow.
-common::ScriptedFrontEnd& audio_run_up_to_chapters(common::ScriptedFrontEnd& front_end);
+/// The keys of a run with a WAV file up to the chapters question: the
+/// language key, the output name "clip", picture format 1, speed 3, restart
+/// at the end of the video, the audio restarting with it and the track
+/// restarting at its end, border colour 0, no info screen.
+common::ScriptedFrontEnd& audio_run_up_to_chapters(common::ScriptedFrontEnd& front_end,
+                                                   std::string_view language = "e");
 
-/// The keys of a whole run with a WAV file: audio_run_up_to_chapters, no
-/// chapters, the audio target `target` ("1" to "5") and a key for ENDE.
+/// The keys of a whole run with a WAV file in English: audio_run_up_to_chapters,
+/// no chapters, the audio target `target` ("1" to "5") and a key for ENDE.
 common::ScriptedFrontEnd& audio_run(common::ScriptedFrontEnd& front_end, std::string_view target);
 
 /// The keys of an English run with a WAV file that writes every reuse file:
@@ -87,5 +88,8 @@ common::ScriptedFrontEnd& audio_run(common::ScriptedFrontEnd& front_end, std::st
 common::ScriptedFrontEnd& reuse_files_run(common::ScriptedFrontEnd& front_end, std::string_view offer_answer);
 /// The reuse files that run writes, with their bytes.
 const std::map<std::string, std::string>& reuse_files_written();
+
+/// A 24-bit image address or length stored in the image at `offset`, high byte first.
+std::size_t image_address(const std::string& image, std::size_t offset);
 
 }  // namespace testing_support
