@@ -26,6 +26,7 @@ namespace {
 /// What one audio pass writes for its target.
 struct AudioTarget {
   std::string_view key;
+  std::string_view name;
   void (*fill_table)(ConversionTable&);
   std::string_view suffix;
   std::string_view german_label;
@@ -33,9 +34,9 @@ struct AudioTarget {
 };
 
 constexpr std::array<AudioTarget, 3> kTargets{{
-    {"1", TABELLE_6581, "_6581", "   Ton fuer: SID 6581", "  audio for: SID 6581"},
-    {"2", TABELLE_8580, "_8580", "   Ton fuer: SID 8580", "  audio for: SID 8580"},
-    {"3", TABELLE_LINEAR, "_FPGA_UA", " Ton fuer: FPGASID/UA", "audio for: FPGASID/UA"},
+    {"1", "SID 6581", TABELLE_6581, "_6581", "   Ton fuer: SID 6581", "  audio for: SID 6581"},
+    {"2", "SID 8580", TABELLE_8580, "_8580", "   Ton fuer: SID 8580", "  audio for: SID 8580"},
+    {"3", "FPGASID / Ultimate Audio", TABELLE_LINEAR, "_FPGA_UA", " Ton fuer: FPGASID/UA", "audio for: FPGASID/UA"},
 }};
 
 constexpr std::int32_t kBlockSamples = 10000;
@@ -249,9 +250,11 @@ bool finish_file(State& s) {
   if (s.MEHREREDATEIEN > 0 && !copied) {
     // After the last pass the plain image holds the last target's track; it
     // became the last variant file, and when that failed it stays and is
-    // named, so no finished work is lost.
+    // named with the audio target it holds, so no finished work is lost.
     s.DATEISUFFIX.clear();
     completion_message(s);
+    s.console.print_line(std::string(s.say("Sie enthaelt die Tonspur fuer ", "It holds the audio track for ")) +
+                         std::string(target_of(s.SID).name) + ".");
   }
   return false;
 }

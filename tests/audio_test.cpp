@@ -247,7 +247,8 @@ TEST_F(AudioStep, FailedLastCopyKeepsThePlainImageAndNamesIt) {
   EXPECT_EQ(static_cast<unsigned char>(plain[87]), 32 + 9);
   const std::string screen = screen_text(console.window());
   EXPECT_NE(screen.find("\nDie Datei film_8580.reu konnte nicht geschrieben werden.\n\n"
-                        "Die Datei film.reu kann nun mit\nmit Vandorelix v06 oder hoeher abgespielt werden."),
+                        "Die Datei film.reu kann nun mit\nmit Vandorelix v06 oder hoeher abgespielt werden.\n"
+                        "Sie enthaelt die Tonspur fuer SID 8580.\n"),
             std::string::npos)
       << screen;
   EXPECT_NE(screen.find("Die Datei film_6581.reu kann nun mit"), std::string::npos) << screen;
@@ -383,5 +384,32 @@ INSTANTIATE_TEST_SUITE_P(
         VanishingWav{"RemovedAfterTheFirstVariantFile", "4", "The file clip_6581.reu can now be played", true,
                      {"clip_6581.reu"}}),
     [](const ::testing::TestParamInfo<VanishingWav>& param_info) { return std::string(param_info.param.name); });
+
+// A whole run for all three audio targets whose last variant file cannot be
+// made: the plain image stays, and its message says whose track it holds.
+TEST(AudioTargetsInARun, KeptPlainImageIsNamedWithTheTargetItHolds) {
+  TempFolder folder;
+  testing_support::write_koala_pictures(3);
+  const std::string samples = wav_bytes(0, 3000);
+  testing_support::WavLayout layout;
+  layout.samples = samples;
+  write_file("clip.wav", testing_support::wav_file(layout));
+  block_name_with_folder("clip_FPGA_UA.reu");
+  common::ScriptedFrontEnd front_end;
+  const std::string screen = testing_support::run_reelstow(testing_support::audio_run(front_end, "5"));
+
+  const std::string plain = read_file("clip.reu");
+  ASSERT_EQ(plain.size(), 16777216u);
+  const std::size_t wavpos = testing_support::image_address(plain, 80 + 10);
+  EXPECT_EQ(plain.substr(wavpos, 3000), table_bytes(reelstow::TABELLE_LINEAR, samples));
+  EXPECT_EQ(static_cast<unsigned char>(plain[87]), 15) << "the FPGASID / Ultimate Audio target";
+  for (const char* variant : {"clip_6581.reu", "clip_8580.reu"})
+    EXPECT_NE(screen.find(std::string("The file ") + variant + " can now be played"), std::string::npos) << screen;
+  EXPECT_NE(screen.find("\nThe file clip_FPGA_UA.reu could not be written.\n\n"
+                        "The file clip.reu can now be played\nby Vandorelix v06 or above.\n"
+                        "It holds the audio track for FPGASID / Ultimate Audio.\n\nYou can close this window now."),
+            std::string::npos)
+      << screen;
+}
 
 }  // namespace
