@@ -78,6 +78,7 @@ constexpr int kExponentDigits = 18;
 // A decimal number as scanned: the value is 0.digits x 10^(point + exponent).
 struct DecimalNumber {
   bool negative = false;
+  bool any_digit = false;       // a digit of the number itself (not of its exponent), zeros included
   std::string digits;           // the first significant digits
   bool digits_dropped = false;  // more significant digits than are kept
   std::int64_t point = 0;
@@ -166,9 +167,11 @@ bool DecimalScanner::take_digit(int digit) {
     case State::kStart:
     case State::kInteger:
       state_ = State::kInteger;
+      number_.any_digit = true;
       add_significand_digit(digit, true);
       return true;
     case State::kFraction:
+      number_.any_digit = true;
       add_significand_digit(digit, false);
       return true;
     case State::kExponentLetter:
@@ -218,6 +221,7 @@ struct BasedNumber {
   std::int64_t value = 0;
   bool overflow = false;
   std::size_t end = 0;
+  bool any_digit = false;
 };
 
 int base_of(char letter, const ScanRules& rules) {
@@ -264,6 +268,7 @@ BasedNumber scan_based(std::string_view text, std::size_t ampersand, const ScanR
   for (; pos < text.size(); ++pos) {
     const int digit = digit_value(text[pos]);
     if (digit >= base) break;
+    number.any_digit = true;
     if (count == 0 && digit == 0 && !rules.leading_zeros_count) continue;
     if (count == 0) first = digit;
     ++count;
@@ -317,6 +322,12 @@ long double text_number(std::string_view text) {
   }
   if (number.digits.empty()) return 0;
   return std::strtold(decimal_literal(number, kKeptDigits).c_str(), nullptr);
+}
+
+bool has_leading_number(std::string_view text) {
+  const DecimalNumber number = DecimalScanner().scan(text, kTextRules);
+  if (!number.ampersand) return number.any_digit;
+  return scan_based(text, number.end, kTextRules).any_digit;
 }
 
 ScannedField scan_numeric_field(std::string_view chars) {

@@ -37,6 +37,10 @@ inline std::string last_two_characters(const std::string& number_text) {
 /// that cannot continue the number ends it, no digits give 0. Error 6 for a
 /// based number with too many digits (result 0).
 long double text_number(std::string_view text);
+/// Whether the text-number rule finds a number at the start of the text: a
+/// digit, behind blanks, a sign or a point, or a based number's digit. A
+/// text without one ("frame_0002") gives 0 without being zero.
+bool has_leading_number(std::string_view text);
 
 /// The number at the start of one numeric field of a text file, as scanned
 /// from the field's characters (which begin after the field's leading

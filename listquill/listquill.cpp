@@ -62,11 +62,33 @@ void write_entry(State& s, common::CheckedTextWriter& playlist) {
   }
 }
 
+/// How far the new sequence number lies above the last one.
+float step(const State& s) { return s.LAUFNUMMER - s.LETZTE_LAUFNUMMER; }
+
+bool is_whole_step(float step) { return step >= 1 && step == std::floor(step); }
+
 /// The gap loop only ends when the new sequence number lies a whole number of
 /// at least 1 above the last one, within the range where a float counts by one.
-bool follows_last(const State& s) {
-  const float step = s.LAUFNUMMER - s.LETZTE_LAUFNUMMER;
-  return step >= 1 && step == std::floor(step) && s.LAUFNUMMER <= kLargestCountableNumber;
+bool follows_last(const State& s) { return is_whole_step(step(s)) && s.LAUFNUMMER <= kLargestCountableNumber; }
+
+/// Whether the gap up to the new sequence number would take the playlist past
+/// its limit: the repeats and the new picture's entry, counted before any of
+/// them is written (a float could not count them one by one).
+bool gap_beyond_the_limit(const State& s) {
+  return is_whole_step(step(s)) &&
+         static_cast<double>(s.ANZAHL_PL_EINTRAEGE) + static_cast<double>(step(s)) > kMostEntries;
+}
+
+/// Why the new frame picture cannot follow the last one, and on to ENDE.
+[[noreturn]] void refuse_frame_picture(State& s, common::CheckedTextWriter& playlist) {
+  playlist.close();
+  if (!common::has_leading_number(s.DN)) {
+    fail(s, {"Fehler: " + s.DN + " beginnt nicht mit einer Laufnummer !",
+             "Error : " + s.DN + " does not begin with a sequence number !"});
+  }
+  if (gap_beyond_the_limit(s)) too_many_entries(s);
+  fail(s, {"Fehler: Laufnummer von " + s.DN + " nicht ganzzahlig hoeher !",
+           "Error : sequence number of " + s.DN + " not higher by a whole number !"});
 }
 
 void add_frame_picture(State& s, common::CheckedTextWriter& playlist) {
@@ -77,12 +99,7 @@ void add_frame_picture(State& s, common::CheckedTextWriter& playlist) {
     write_entry(s, playlist);
     return;
   }
-  if (!follows_last(s)) {
-    playlist.close();
-    const std::string german = "Fehler: Laufnummer von " + s.DN + " nicht ganzzahlig hoeher !";
-    const std::string english = "Error : sequence number of " + s.DN + " not higher by a whole number !";
-    fail(s, {german, english});
-  }
+  if (!follows_last(s) || gap_beyond_the_limit(s)) refuse_frame_picture(s, playlist);
   while (s.LAUFNUMMER != s.LETZTE_LAUFNUMMER + 1) {
     write_entry(s, playlist);
     s.LETZTE_LAUFNUMMER += 1;

@@ -114,6 +114,15 @@ std::string out_of_step(const std::string& name) {
          " not higher by a whole number !";
 }
 
+std::string without_number(const std::string& name) {
+  return "Fehler: " + name + " beginnt nicht mit einer Laufnummer !\n" + "Error : " + name +
+         " does not begin with a sequence number !";
+}
+
+const std::string kTooManyEntries =
+    "Fehler: maximale Anzahl an Playlisteintraegen (65535) ueberschritten !\n"
+    "Error : maximum number of playlist entrys (65535) exceeded !";
+
 class ListquillFailure : public ::testing::TestWithParam<FailureCase> {};
 
 TEST_P(ListquillFailure, PrintsBothLanguagesAndLeavesNoPlaylist) {
@@ -134,17 +143,17 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         FailureCase{"no frame picture", {"a.kla", "b.BMP"},
                     "Fehler: keine *.bmp-Dateien gefunden !\nError : no *.bmp files found !"},
-        FailureCase{"65536 entries", {"1.bmp", "65536.bmp"},
-                    "Fehler: maximale Anzahl an Playlisteintraegen (65535) ueberschritten !\n"
-                    "Error : maximum number of playlist entrys (65535) exceeded !"},
-        FailureCase{"a gap far beyond the limit stops early", {"1.bmp", "9999999.bmp"},
-                    "Fehler: maximale Anzahl an Playlisteintraegen (65535) ueberschritten !\n"
-                    "Error : maximum number of playlist entrys (65535) exceeded !"},
+        FailureCase{"65536 entries", {"1.bmp", "65536.bmp"}, kTooManyEntries},
+        FailureCase{"a gap far beyond the limit stops early", {"1.bmp", "9999999.bmp"}, kTooManyEntries},
+        FailureCase{"a gap beyond where a float counts by one", {"1.bmp", "99999999.bmp"}, kTooManyEntries},
+        FailureCase{"a gap beyond the limit after earlier entries", {"1.bmp", "2.bmp", "65536.bmp"}, kTooManyEntries},
         FailureCase{"a duplicate sequence number", {"1.bmp", "1b.bmp"}, out_of_step("1b.bmp")},
         FailureCase{"a smaller number listed later", {"10.bmp", "9.bmp"}, out_of_step("9.bmp")},
         FailureCase{"a fraction", {"1.bmp", "2.5x.bmp"}, out_of_step("2.5x.bmp")},
-        FailureCase{"a name without a number", {"1.bmp", "x.bmp"}, out_of_step("x.bmp")},
-        FailureCase{"a number a float cannot count to", {"1.bmp", "20000000.bmp"}, out_of_step("20000000.bmp")}),
+        FailureCase{"a name without a number", {"1.bmp", "x.bmp"}, without_number("x.bmp")},
+        FailureCase{"names numbered behind a prefix", {"frame_0001.bmp", "frame_0002.bmp"},
+                    without_number("frame_0002.bmp")},
+        FailureCase{"a gap to a number a float cannot count to", {"1.bmp", "20000000.bmp"}, kTooManyEntries}),
     case_name<FailureCase>);
 
 }  // namespace

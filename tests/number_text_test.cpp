@@ -161,6 +161,16 @@ TEST(TextNumber, BasedNumberWithTooManySignificantDigitsIsAnOverflow) {
   }
 }
 
+// A leading number tells a text that reads as 0 from one without digits.
+TEST(TextNumber, TellsATextThatBeginsWithANumberFromOneThatDoesNot) {
+  const std::pair<const char*, bool> cases[] = {
+      {"0.bmp", true},   {"00", true},        {" 1 2.bmp", true}, {".5x", true},   {"-0", true},
+      {"1e3.bmp", true}, {"&H1F", true},      {"&H0", true},      {"&B1", true},   {"", false},
+      {"frame_0002.bmp", false}, {"-x", false}, {"+.bmp", false}, {"e5", false},  {"&H", false},
+      {"&Hx.bmp", false}, {"&Q1", false}};
+  for (const auto& [text, expected] : cases) EXPECT_EQ(common::has_leading_number(text), expected) << '"' << text << '"';
+}
+
 struct FieldScan {
   const char* chars;
   double value;
