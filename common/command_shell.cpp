@@ -3,6 +3,7 @@
 #include <dirent.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <optional>
 
 #include "common/file_names.h"
@@ -30,30 +31,41 @@ bool fits_a_field(std::string_view name) {
 
 // The names of the working folder as the system holds them, hidden names
 // (those beginning with ".", which also covers "." and "..") left out.
-std::vector<std::string> visible_system_names() {
-  std::vector<std::string> names;
+// Nothing when the folder cannot be read in full: a listing of some of its
+// names would name other pictures than the folder holds.
+std::optional<std::vector<std::string>> visible_system_names() {
   DIR* folder = ::opendir(".");
-  if (folder == nullptr) return names;
-  while (const dirent* entry = ::readdir(folder)) {
+  if (folder == nullptr) return std::nullopt;
+  std::vector<std::string> names;
+  for (;;) {
+    errno = 0;
+    const dirent* entry = ::readdir(folder);
+    if (entry == nullptr) break;
     if (entry->d_name[0] != '.') names.emplace_back(entry->d_name);
   }
+  const bool read_in_full = errno == 0;
   ::closedir(folder);
+  if (!read_in_full) return std::nullopt;
   return names;
 }
 
 // The folder is read before dir.txt is written, so dir.txt is put among the
-// names when it is not there yet; it lists itself either way.
+// names when it is not there yet; it lists itself either way. A folder that
+// cannot be read leaves an old dir.txt as it is.
 bool write_listing() {
-  const std::vector<std::string> names = folder_names();
+  const std::optional<std::vector<std::string>> names = folder_names();
+  if (!names) return false;
   CheckedTextWriter listing{std::string(kListingName)};
-  for (const std::string& name : names) listing.write_text_item(name);
+  for (const std::string& name : *names) listing.write_text_item(name);
   return listing.close();
 }
 
 }  // namespace
 
-std::vector<std::string> folder_names() {
-  std::vector<std::string> system_names = visible_system_names();
+std::optional<std::vector<std::string>> folder_names() {
+  std::optional<std::vector<std::string>> read = visible_system_names();
+  if (!read) return std::nullopt;
+  std::vector<std::string>& system_names = *read;
   if (std::find(system_names.begin(), system_names.end(), kListingName) == system_names.end())
     system_names.emplace_back(kListingName);
   std::sort(system_names.begin(), system_names.end());  // std::string orders by unsigned byte value

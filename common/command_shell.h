@@ -2,6 +2,7 @@
 // in-process. No shell runs, so nothing in a line can become a command.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -11,8 +12,8 @@ namespace common {
 /// Runs one fixed command line in the working folder:
 ///   "dir /b > dir.txt"  writes the folder listing into dir.txt through the
 ///                       file layer, one text item per name of
-///                       folder_names(); true only when dir.txt was created
-///                       and every name written;
+///                       folder_names(); true only when the folder was
+///                       read, dir.txt created and every name written;
 ///   "del playlist.txt", "del dir.txt"  remove that file (true, also when
 ///                       there was nothing to remove).
 /// Any other line is refused, does nothing and gives false. No error is
@@ -26,7 +27,7 @@ bool run_command(std::string_view line);
 /// them, "dir.txt" among them. Left out is every name that the listing's
 /// string fields cannot carry: one holding a line end or a Ctrl-Z, one whose
 /// field opens with a double quote, and one that cannot cross into code
-/// page 437.
-std::vector<std::string> folder_names();
+/// page 437. Nothing when the folder cannot be read in full.
+std::optional<std::vector<std::string>> folder_names();
 
 }  // namespace common

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 
 #include <cstdint>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -113,6 +114,21 @@ TEST(FolderListing, TellsOfAListingItCannotCreate) {
     EXPECT_FALSE(common::run_command("dir /b > dir.txt"));
     EXPECT_TRUE(log.numbers.empty()) << "no error dialog";
     EXPECT_EQ(read_file("dir.txt"), "old.kla\r\n");
+  }
+  {
+    SCOPED_TRACE("a folder whose names cannot be read, holding an old listing");
+    TempFolder folder;
+    write_file("a.kla", "");
+    write_file("dir.txt", "old.kla\r\n");
+    ::chmod("dir.txt", 0666);  // the user may replace it
+    {
+      const auto user = testing_support::OrdinaryUser::in_unreadable_folder(folder);
+      testing_support::ErrorLog log;
+      EXPECT_FALSE(common::run_command("dir /b > dir.txt"));
+      EXPECT_TRUE(log.numbers.empty()) << "no error dialog";
+    }
+    EXPECT_EQ(testing_support::folder_files(), (std::map<std::string, std::string>{
+                                                   {"a.kla", ""}, {"dir.txt", "old.kla\r\n"}}));
   }
 }
 

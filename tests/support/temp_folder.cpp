@@ -49,6 +49,8 @@ OrdinaryUser::OrdinaryUser(const TempFolder& folder, unsigned folder_mode) : fol
 
 OrdinaryUser OrdinaryUser::in_read_only_folder(const TempFolder& folder) { return OrdinaryUser(folder, 0555); }
 
+OrdinaryUser OrdinaryUser::in_unreadable_folder(const TempFolder& folder) { return OrdinaryUser(folder, 0333); }
+
 OrdinaryUser::~OrdinaryUser() {
   if (switched_ && ::seteuid(0) != 0) std::abort();
   if (!folder_.empty()) ::chmod(folder_.c_str(), 0755);

@@ -43,6 +43,9 @@ class OrdinaryUser {
   /// (create, rename or remove names); its files keep their permissions.
   /// The folder is writable again when the user ends.
   static OrdinaryUser in_read_only_folder(const TempFolder& folder);
+  /// An ordinary user who may create and open names in the temporary folder
+  /// but not read which names it holds.
+  static OrdinaryUser in_unreadable_folder(const TempFolder& folder);
 
  private:
   OrdinaryUser(const TempFolder& folder, unsigned folder_mode);
