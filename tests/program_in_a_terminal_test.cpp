@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <thread>
 
@@ -133,15 +134,25 @@ pid_t child_of(pid_t parent) {
   return child;
 }
 
-/// Waits up to 10 s until process `id` is stopped; true when it is.
-bool is_stopped(pid_t id) {
+/// Waits up to 10 s until process `id` comes to a state that `wanted` accepts:
+/// its state letter in /proc (T stopped, Z ended but not yet reaped), or 0
+/// once it is gone; true when it does.
+bool comes_to(pid_t id, const std::function<bool(char)>& wanted) {
   for (int i = 0; i < 200; ++i) {
     std::ifstream stat("/proc/" + std::to_string(id) + "/stat");
     std::string number, name, state;
-    if (stat >> number >> name >> state && state == "T") return true;
+    if (wanted(stat >> number >> name >> state ? state.front() : 0)) return true;
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
   }
   return false;
+}
+
+bool is_stopped(pid_t id) {
+  return comes_to(id, [](char state) { return state == 'T'; });
+}
+
+bool has_ended(pid_t id) {
+  return comes_to(id, [](char state) { return state == 0 || state == 'Z'; });
 }
 
 // Continued behind the shell (bg, kill -CONT), a stopped program leaves the
@@ -168,6 +179,12 @@ TEST(ProgramInATerminal, ContinuedBehindTheShellItLeavesTheTerminalAloneUntilBro
     EXPECT_TRUE(shell.on_alternate_screen());
     shell.keys("e");
     EXPECT_TRUE(shell.shows("Files are beeing analyzed."));
+    // The program ends while the shell still runs. Hung up together, the
+    // shell could end first; the kernel then sends the orphaned job SIGHUP and
+    // SIGCONT, and under the sanitizers that SIGCONT can catch the program in
+    // its leak check at exit and hold it there, spinning, after the test.
+    kill(program, SIGTERM);
+    EXPECT_TRUE(has_ended(program));
   }
 }
 
