@@ -124,7 +124,6 @@ Token control_sequence(std::string_view bytes, bool paused) {
   return sequence_key(bytes.substr(2, parameters_end - 2), bytes[end], length);
 }
 
-
 /// A character of two to four UTF-8 bytes, queued as its code page 437 code when it has one.
 Token utf8_character(std::string_view bytes, bool paused) {
   const Utf8Character character = decode_utf8(bytes);

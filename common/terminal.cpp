@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <new>
+#include <span>
 #include <stdexcept>
 #include <string>
 
@@ -73,22 +74,21 @@ constexpr int kEndingSignals[] = {SIGQUIT, SIGILL,  SIGTRAP, SIGABRT,   SIGBUS, 
                                   SIGPIPE, SIGALRM, SIGSTKFLT, SIGXCPU, SIGVTALRM, SIGPROF, SIGPOLL, SIGPWR, SIGSYS};
 constexpr int kStopSignals[] = {SIGTSTP, SIGTTIN, SIGTTOU};
 
-void handle(int number, void (*handler)(int), int flags) {
+/// Installs `handler` for signal `number`; the signals `blocked` wait while it runs.
+void handle(int number, void (*handler)(int), int flags, std::span<const int> blocked = {}) {
   struct sigaction action {};
   action.sa_handler = handler;
   action.sa_flags = flags;
   sigemptyset(&action.sa_mask);
-  // One stop at a time: a second stop signal waits until the first has been continued.
-  if (handler == on_stop_signal) {
-    for (int stop : kStopSignals) sigaddset(&action.sa_mask, stop);
-  }
+  for (int waiting : blocked) sigaddset(&action.sa_mask, waiting);
   sigaction(number, &action, nullptr);
 }
 
 void install_signal_handlers() {
   for (int number : {SIGINT, SIGHUP, SIGTERM}) handle(number, on_close_signal, 0);
   handle(SIGWINCH, on_resize_signal, 0);
-  for (int number : kStopSignals) handle(number, on_stop_signal, SA_RESTART);
+  // One stop at a time: a second stop signal waits until the first has been continued.
+  for (int number : kStopSignals) handle(number, on_stop_signal, SA_RESTART, kStopSignals);
   handle(SIGCONT, on_continue_signal, SA_RESTART);
   // A write past the file size limit then fails, and the step reports it as a failed write.
   handle(SIGXFSZ, SIG_IGN, 0);

@@ -103,6 +103,13 @@ void stop_as(int number) {
   sigaction(number, &previous, nullptr);
 }
 
+/// Puts the program's own modes back after a stop and has the window drawn
+/// in full: the size may have changed meanwhile, and the screen was the shell's.
+void retake_modes() {
+  if (taken_over.has_modes) tcsetattr(taken_over.input, TCSANOW, &taken_over.raw);
+  resize_signal = 1;
+}
+
 }  // namespace
 
 void restore_terminal() {
@@ -127,10 +134,9 @@ void stop_with_terminal_given_back(int number) {
     if (continue_signals == continued) break;
   }
   if (taken) {
-    if (taken_over.has_modes) tcsetattr(taken_over.input, TCSANOW, &taken_over.raw);
+    retake_modes();
     write_all(taken_over.output, kTakeOver, sizeof kTakeOver - 1);
     terminal_taken = 1;
-    resize_signal = 1;  // the size may have changed meanwhile; either way the window is drawn in full
   }
   errno = saved_errno;
 }
@@ -140,10 +146,7 @@ void note_continue_signal() {
   if (!terminal_taken) return;
   const int saved_errno = errno;
   // Behind the shell the terminal stays the shell's; in front again, the program takes it.
-  if (in_foreground()) {
-    if (taken_over.has_modes) tcsetattr(taken_over.input, TCSANOW, &taken_over.raw);
-    resize_signal = 1;
-  }
+  if (in_foreground()) retake_modes();
   errno = saved_errno;
 }
 

@@ -129,16 +129,6 @@ TEST(ScreenDrawing, ShowsTheCursorOnlyWhileTheWindowShowsIt) {
   EXPECT_FALSE(terminal.properties().cursor_visible);
 }
 
-/// The characters of a terminal row from column 1 to `columns`, trailing blanks dropped (ASCII only).
-std::string row_text(const EmulatedTerminal& terminal, int row, int columns) {
-  std::string text;
-  for (int column = 1; column <= columns; ++column) {
-    const char32_t glyph = terminal.glyph(row, column);
-    text += glyph == 0 ? ' ' : static_cast<char>(glyph);
-  }
-  return text.erase(text.find_last_not_of(' ') + 1);
-}
-
 TEST(ScreenDrawing, OnAShortTerminalShowsTheRowsThatEndWithTheCursorsRow) {
   const struct {
     int rows, columns, cursor_row, first_shown;
@@ -164,7 +154,7 @@ TEST(ScreenDrawing, OnAShortTerminalShowsTheRowsThatEndWithTheCursorsRow) {
     terminal.write(drawer.draw(window, options));
     for (int row = 1; row <= c.rows; ++row) {
       const std::string text = "Zeile " + std::to_string(c.first_shown + row - 1) + std::string(70, '.') + "|";
-      EXPECT_EQ(row_text(terminal, row, c.columns), text.substr(0, static_cast<std::size_t>(c.columns))) << row;
+      EXPECT_EQ(terminal.row_text(row, c.columns), text.substr(0, static_cast<std::size_t>(c.columns))) << row;
     }
     EXPECT_TRUE(terminal.properties().cursor_visible);
     EXPECT_EQ(terminal.cursor_row(), c.cursor_row - c.first_shown + 1);
@@ -182,13 +172,13 @@ TEST(ScreenDrawing, PutsTheHintBelowTheWindowOnANarrowTallTerminalAndDropsItWhen
   ScreenDrawer drawer;
   terminal.write(drawer.draw(window, DrawOptions{true, {30, 60}}));
   EXPECT_EQ(terminal.glyph(25, 60), U'w');
-  EXPECT_EQ(row_text(terminal, 30, 60), "Terminal zu klein / too small: 80 x 25 (60 x 30)");
+  EXPECT_EQ(terminal.row_text(30, 60), "Terminal zu klein / too small: 80 x 25 (60 x 30)");
   EXPECT_EQ(terminal.properties().title, "Untitled - Terminal zu klein / too small: 80 x 25 (60 x 30)");
   drawer.forget();
   EmulatedTerminal enlarged;
   enlarged.write(drawer.draw(window, kTrueColour));
   EXPECT_EQ(enlarged.properties().title, "Untitled");
-  EXPECT_EQ(row_text(enlarged, 25, 80), std::string(80, 'w'));
+  EXPECT_EQ(enlarged.row_text(25, 80), std::string(80, 'w'));
 }
 
 TEST(ErrorBox, ShowsTitleTextAndButtonsOverTheWindow) {

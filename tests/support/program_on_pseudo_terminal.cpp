@@ -132,15 +132,7 @@ termios ProgramOnPseudoTerminal::modes() const {
 
 std::string ProgramOnPseudoTerminal::screen() const {
   std::string text;
-  for (int row = 1; row <= 25; ++row) {
-    std::string line;
-    for (int column = 1; column <= 80; ++column) {
-      const char32_t glyph = shown_.glyph(row, column);
-      line += glyph == 0 ? ' ' : glyph < 0x80 ? static_cast<char>(glyph) : '~';
-    }
-    line.erase(line.find_last_not_of(' ') + 1);
-    text += line + "\n";
-  }
+  for (int row = 1; row <= 25; ++row) text += shown_.row_text(row, 80) + "\n";
   return text;
 }
 

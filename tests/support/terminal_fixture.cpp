@@ -52,6 +52,15 @@ void EmulatedTerminal::write(std::string_view bytes) {
 
 char32_t EmulatedTerminal::glyph(int row, int column) const { return cell_at(screen_, row, column).chars[0]; }
 
+std::string EmulatedTerminal::row_text(int row, int columns) const {
+  std::string text;
+  for (int column = 1; column <= columns; ++column) {
+    const char32_t shown = glyph(row, column);
+    text += shown == 0 ? ' ' : shown < 0x80 ? static_cast<char>(shown) : '~';
+  }
+  return text.erase(text.find_last_not_of(' ') + 1);
+}
+
 std::uint32_t EmulatedTerminal::foreground(int row, int column) const {
   return rgb_of(screen_, cell_at(screen_, row, column).fg);
 }

@@ -23,6 +23,9 @@ class EmulatedTerminal {
   void write(std::string_view bytes);
   /// The character shown at row, column (both from 1); 0 for an empty cell.
   char32_t glyph(int row, int column) const;
+  /// The characters of a row from column 1 to `columns`, trailing blanks
+  /// dropped, as text ('~' for a glyph beyond ASCII).
+  std::string row_text(int row, int columns) const;
   /// The foreground / background of a cell as 0xRRGGBB.
   std::uint32_t foreground(int row, int column) const;
   std::uint32_t background(int row, int column) const;
