@@ -160,14 +160,16 @@ std::string reuse_fault(const State& s, const ReuseValues<Value>& read, bool (*f
 template <typename Value>
 bool refuse_reuse_values(State& s, const std::string& name, const ReuseValues<Value>& read,
                          bool (*fits)(const State&, Value)) {
-  const std::string reason = read.unreadable ? std::string() : reuse_fault(s, read, fits);
-  if (!read.unreadable && reason.empty()) return false;
-  s.console.line_end();
+  std::string refusal;
   if (read.unreadable) {
-    s.console.print_line(name + std::string(s.say(" kann nicht gelesen werden.", " cannot be read.")));
+    refusal = name + std::string(s.say(" kann nicht gelesen werden.", " cannot be read."));
   } else {
-    s.console.print_line(name + std::string(s.say(" kann nicht genutzt werden: ", " cannot be used: ")) + reason);
+    const std::string reason = reuse_fault(s, read, fits);
+    if (reason.empty()) return false;
+    refusal = name + std::string(s.say(" kann nicht genutzt werden: ", " cannot be used: ")) + reason;
   }
+  s.console.line_end();
+  s.console.print_line(refusal);
   s.console.print_line(s.say("Die Werte werden neu eingegeben.", "The values are entered anew."));
   return true;
 }

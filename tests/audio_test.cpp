@@ -22,6 +22,7 @@ namespace {
 using testing_support::exists;
 using testing_support::read_file;
 using testing_support::screen_text;
+using testing_support::table_bytes;
 using testing_support::TempFolder;
 using testing_support::write_file;
 
@@ -35,14 +36,6 @@ std::string wav_bytes(std::size_t header, std::size_t samples) {
   std::string bytes(header, 'h');
   for (std::size_t i = 0; i < samples; ++i) bytes += static_cast<char>((i * 7 + 3) % 256);
   return bytes;
-}
-
-std::string table_bytes(void (*fill)(reelstow::ConversionTable&), std::string_view samples) {
-  reelstow::ConversionTable LUP{};
-  fill(LUP);
-  std::string out;
-  for (unsigned char sample : samples) out += static_cast<char>(LUP[sample]);
-  return out;
 }
 
 /// A Reelstow state just after the header step, with a WAV file and an open plain image.

@@ -30,6 +30,14 @@ std::vector<TmuxSession::Exchange> after_the_name(int pictures) {
   };
 }
 
+/// Three pictures and the WAV file `wav_name` in the current folder, and the
+/// program linked into it.
+void three_pictures_and_a_wav(const std::string& wav_name) {
+  testing_support::write_koala_pictures(3);
+  testing_support::write_file(wav_name, testing_support::wav_file({}));
+  std::filesystem::create_symlink(REELSTOW_BIN, "reelstow");
+}
+
 TEST(EndToEnd, MakesTheImageThroughTheWholeDialogueInATerminal) {
   if (!TmuxSession::available()) GTEST_SKIP() << "tmux is not installed";
   testing_support::TempFolder folder;
@@ -75,9 +83,7 @@ TEST(EndToEnd, ANamePastedIntoTheEntryIsKeptWhole) {
 TEST(EndToEnd, AsksThePlaybackSettingsOfAVideoWithAudioInTheirOrder) {
   if (!TmuxSession::available()) GTEST_SKIP() << "tmux is not installed";
   testing_support::TempFolder folder;
-  testing_support::write_koala_pictures(3);
-  testing_support::write_file("tune.wav", testing_support::wav_file({}));
-  std::filesystem::create_symlink(REELSTOW_BIN, "reelstow");
+  three_pictures_and_a_wav("tune.wav");
   TmuxSession session(folder.path() + "/reelstow");
   ASSERT_TRUE(session.runs({
       {"Please press D for Deutsch or E for English.", "e"},
@@ -109,9 +115,7 @@ TEST(EndToEnd, AsksThePlaybackSettingsOfAVideoWithAudioInTheirOrder) {
 TEST(EndToEnd, ShowsAndMakesUtf8NamesInATerminal) {
   if (!TmuxSession::available()) GTEST_SKIP() << "tmux is not installed";
   testing_support::TempFolder folder;
-  for (int i = 0; i < 3; ++i) testing_support::write_file("p0" + std::to_string(i) + ".kla", testing_support::koala_picture(i));
-  testing_support::write_file("t\u00f6n.wav", testing_support::wav_file({}));
-  std::filesystem::create_symlink(REELSTOW_BIN, "reelstow");
+  three_pictures_and_a_wav("t\u00f6n.wav");
   {
     TmuxSession session(folder.path() + "/reelstow");
     ASSERT_TRUE(session.runs({

@@ -345,10 +345,7 @@ TEST_P(WavOfUnknownLength, GivesTheImageOfTheSameSamplesWithTheirTrueLength) {
   const std::size_t audio_record = unknown.image.find("AUDIO");
   ASSERT_LT(audio_record, 96u);
   EXPECT_EQ(testing_support::image_address(unknown.image, audio_record + 13), 5888u) << "the length rounded to 256";
-  reelstow::ConversionTable LUP{};
-  reelstow::TABELLE_6581(LUP);
-  std::string track;
-  for (unsigned char sample : samples) track += static_cast<char>(LUP[sample]);
+  const std::string track = testing_support::table_bytes(reelstow::TABELLE_6581, samples);
   EXPECT_TRUE(unknown.image.substr(testing_support::image_address(unknown.image, audio_record + 10), track.size()) == track)
       << "the track is every sample through the table";
   EXPECT_NE(unknown.screen.find("converting Audiotrack ...   5850 bytes converted\n\n"

@@ -19,6 +19,14 @@ std::string wav_file(const WavLayout& w) {
   return w.riff + le32(static_cast<std::uint32_t>(body.size() + 4)) + w.form.substr(0, 4) + body;
 }
 
+std::string table_bytes(void (*fill)(reelstow::ConversionTable&), std::string_view samples) {
+  reelstow::ConversionTable LUP{};
+  fill(LUP);
+  std::string out;
+  for (unsigned char sample : samples) out += static_cast<char>(LUP[sample]);
+  return out;
+}
+
 void example_with_audio_behind_the_pictures(reelstow::State& s, const std::string& samples) {
   s.WAV_GEFUNDEN = 1;
   s.WAV_NAME = "clip.wav";

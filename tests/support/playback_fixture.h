@@ -5,9 +5,11 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "common/console.h"
 #include "common/scripted_front_end.h"
+#include "reelstow/audio_tables.h"
 #include "reelstow/state.h"
 #include "support/mainroad_fixture.h"
 #include "support/temp_folder.h"
@@ -44,6 +46,10 @@ struct WavLayout {
 
 /// The bytes of a WAV file: RIFF header, fmt chunk, other chunks, data chunk.
 std::string wav_file(const WavLayout& w);
+
+/// The samples mapped through the conversion table that `fill` makes: the
+/// audio track the audio step writes of them.
+std::string table_bytes(void (*fill)(reelstow::ConversionTable&), std::string_view samples);
 
 /// The steps of the example image with audio up to the audio space check:
 /// clip.wav of these samples checked, the image film.reu created for ten
