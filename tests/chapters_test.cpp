@@ -30,6 +30,17 @@ std::string bytes(std::initializer_list<int> values) {
 /// 32 bytes of a table of the chapter area: the given bytes, then zeros.
 std::string table(const std::string& entries) { return entries + std::string(32 - entries.size(), '\0'); }
 
+/// The audio jump table entries of marks behind the track's start `wavpos`:
+/// the number of the page that holds each, high byte first.
+std::string page_entries(std::size_t wavpos, const std::vector<std::int32_t>& marks) {
+  std::string entries;
+  for (const std::int32_t mark : marks) {
+    const std::size_t page = (wavpos + static_cast<std::size_t>(mark)) / 256;
+    entries += bytes({static_cast<int>(page / 256), static_cast<int>(page % 256)});
+  }
+  return entries;
+}
+
 /// Types each entry as a line.
 void type_each_line(common::ScriptedFrontEnd& front, const std::vector<std::string>& lines) {
   for (const std::string& line : lines) front.type_line(line);
@@ -530,15 +541,12 @@ TEST_P(AudioJumpMarkRetry, StartsAgainAtTheFirstMarkWhenALaterOneHasNoValue) {
   EXPECT_EQ(text.find("left out"), std::string::npos) << text;
   EXPECT_EQ(s.KAPITEL_AUDIO_VORH, 1);
   EXPECT_EQ(s.ANZAHL_KAPITEL_AUDIO, 3);
-  std::string pages;
   std::string file;
   for (std::size_t i = 0; i < c.marks.size(); ++i) {
     EXPECT_EQ(s.KAPITEL_AUDIO[i + 1], c.marks[i]) << i;
-    const int page = (1048576 + c.marks[i]) / 256;
-    pages += bytes({page / 256, page % 256});
     file += " " + std::to_string(c.marks[i]) + " \r\n";
   }
-  EXPECT_EQ(chapter_area(), table("") + table(pages));
+  EXPECT_EQ(chapter_area(), table("") + table(page_entries(1048576, c.marks)));
   EXPECT_EQ(read_file("chapters_audio.txt"), file) << "only the marks typed after the start again";
 }
 
@@ -601,12 +609,7 @@ TEST(AudioJumpMarksInARun, MarksTypedAnewAfterATrapReachTheImage) {
   ASSERT_EQ(image.size(), 16777216u);
   const std::size_t area = testing_support::image_address(image, 48 + 10);
   const std::size_t wavpos = testing_support::image_address(image, 80 + 10);
-  std::string pages;
-  for (std::size_t mark : {0u, 300u, 11000u}) {
-    const std::size_t page = (wavpos + mark) / 256;
-    pages += bytes({static_cast<int>(page / 256), static_cast<int>(page % 256)});
-  }
-  EXPECT_EQ(image.substr(area, 64), table(bytes({0, 0, 0, 1, 0, 2})) + table(pages));
+  EXPECT_EQ(image.substr(area, 64), table(bytes({0, 0, 0, 1, 0, 2})) + table(page_entries(wavpos, {0, 300, 11000})));
   EXPECT_EQ(read_file("chapters_audio.txt"), " 0 \r\n 300 \r\n 11000 \r\n");
   EXPECT_NE(screen.find("Kapitel  1 ? 11187\nFuer Kapitel 2 bleibt keine gueltige Samplenummer.\n"
                         "Die Tonspursprungziele werden ab Kapitel 1 neu eingegeben.\n"
