@@ -120,16 +120,10 @@ struct TypedAhead {
   std::string keys;
 };
 
-/// The window as text, rows joined by line ends; a glyph beyond ASCII reads as '?'.
+/// The window as text, rows joined by line ends.
 std::string screen_text(const testing_support::EmulatedTerminal& terminal) {
   std::string text;
-  for (int row = 1; row <= 25; ++row) {
-    for (int column = 1; column <= 80; ++column) {
-      const char32_t glyph = terminal.glyph(row, column);
-      text += glyph == 0 ? ' ' : glyph < 128 ? static_cast<char>(glyph) : '?';
-    }
-    text += '\n';
-  }
+  for (int row = 1; row <= 25; ++row) text += terminal.row_text(row, 80) + '\n';
   return text;
 }
 
