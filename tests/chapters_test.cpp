@@ -46,11 +46,7 @@ void type_each_line(common::ScriptedFrontEnd& front, const std::vector<std::stri
   for (const std::string& line : lines) front.type_line(line);
 }
 
-std::size_t count_of(const std::string& text, const std::string& needle) {
-  std::size_t count = 0;
-  for (std::size_t at = text.find(needle); at != std::string::npos; at = text.find(needle, at + 1)) ++count;
-  return count;
-}
+using testing_support::count_of;
 
 /// One step of the chapter dialogue on a small image file in a fresh folder.
 class ChapterDialogue {

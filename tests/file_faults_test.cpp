@@ -50,11 +50,6 @@ using RunKeys = std::function<void(common::ScriptedFrontEnd&)>;
 /// The text files a run writes besides dir.txt, with their complete bytes.
 using WrittenFiles = std::map<std::string, std::string>;
 
-/// True when some screen of the run showed `text`.
-bool shown(const testing_support::RecordingFrontEnd& front_end, const std::string& text) {
-  return front_end.screen_showing(text).find(text) != std::string::npos;
-}
-
 /// Checks what the run left in the folder: a complete image or none, each
 /// written file complete or missing (and then told of in a run that made
 /// its image), and nothing else changed. Gives the image's hash.
@@ -77,7 +72,7 @@ std::optional<std::size_t> check_folder(const std::map<std::string, std::string>
       EXPECT_EQ(after[name], bytes) << name << " stands complete or not at all";
       after.erase(name);
     } else if (completed) {
-      EXPECT_TRUE(shown(front_end, name + " cannot be written.")) << name << " was left out silently";
+      EXPECT_TRUE(front_end.shows(name + " cannot be written.")) << name << " was left out silently";
     }
   }
   EXPECT_EQ(after, before) << "nothing else in the folder is touched";
@@ -106,8 +101,8 @@ FaultRun run_with_fault(std::int64_t fail_at, const FolderSetup& setup, const Ru
     EXPECT_TRUE(number == common::kPermissionDenied || number == common::kPathFileAccessError)
         << "only the failed operation itself is reported, not error " << number;
   EXPECT_NE(screen.find("\nYou can close this window now."), std::string::npos) << screen;
-  run.told = run.dialogs > 0 || shown(front_end, "is damaged and will be skipped.");
-  run.listing_refused = shown(front_end, "The folder listing dir.txt could not be made or read!");
+  run.told = run.dialogs > 0 || front_end.shows("is damaged and will be skipped.");
+  run.listing_refused = front_end.shows("The folder listing dir.txt could not be made or read!");
   run.image = check_folder(before, screen.find("The file clip.reu can now be played") != std::string::npos, written,
                            front_end);
   return run;
@@ -242,13 +237,6 @@ TEST(FileFaults, EveryFailedFileOperationOfARunThatWritesTheReuseFilesEndsSoundl
   EXPECT_GT(faulted, 20);
 }
 
-/// How often `text` stands in `screen`.
-std::size_t count_of(const std::string& screen, const std::string& text) {
-  std::size_t count = 0;
-  for (std::size_t at = screen.find(text); at != std::string::npos; at = screen.find(text, at + 1)) ++count;
-  return count;
-}
-
 // Listquill ends every faulted run with one message of its own, never a
 // dialog, and leaves no playlist.txt (the old one is gone too); the run
 // without a fault writes the whole playlist.
@@ -283,7 +271,7 @@ TEST(FileFaults, EveryFailedFileOperationOfListquillEndsWithOneMessageAndNoPlayl
       break;
     }
     EXPECT_EQ(screen.find("Playlist created."), std::string::npos) << screen;
-    EXPECT_EQ(count_of(screen, "Error :"), 1u) << screen;
+    EXPECT_EQ(testing_support::count_of(screen, "Error :"), 1u) << screen;
     EXPECT_EQ(files, frames) << "no playlist.txt, no dir.txt, no temporary file";
     if (screen.find(not_created) != std::string::npos) ++playlist_refused;
   }

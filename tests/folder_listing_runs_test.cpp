@@ -49,7 +49,6 @@ void pictures(const std::vector<std::string>& names) {
 struct ReelstowRun {
   testing_support::RecordingFrontEnd front_end;
   std::string screen;
-  bool shows(const std::string& text) const { return front_end.screen_showing(text).find(text) != std::string::npos; }
 };
 
 void run_reelstow(ReelstowRun& run, const char* language, const std::string& name) {
@@ -157,13 +156,13 @@ TEST(ListingRuns, ReelstowMakesANameTheNextRunCanReadPast) {
   {
     ReelstowRun first;
     run_reelstow(first, "e", " \"x");
-    EXPECT_TRUE(first.shows(" 3 .kla files found.")) << first.screen;
+    EXPECT_TRUE(first.front_end.shows(" 3 .kla files found.")) << first.screen;
   }
   ASSERT_TRUE(exists(" \"x.reu"));
   ReelstowRun second;
   run_reelstow(second, "e", "clip");
-  EXPECT_TRUE(second.shows(" 3 .kla files found.")) << second.screen;
-  EXPECT_TRUE(second.shows(" 3 images were stored into the reu file.")) << second.screen;
+  EXPECT_TRUE(second.front_end.shows(" 3 .kla files found.")) << second.screen;
+  EXPECT_TRUE(second.front_end.shows(" 3 images were stored into the reu file.")) << second.screen;
   EXPECT_NE(second.screen.find("The file clip.reu can now be played"), std::string::npos) << second.screen;
   EXPECT_EQ(read_file("clip.reu").size(), 16777216u);
 }
@@ -193,7 +192,7 @@ TEST(ListingRuns, Utf8NamesCrossIntoCodePage437AndBack) {
   run.front_end.type("n").type("n").type("4").type("x");
   run.screen = testing_support::run_reelstow(run.front_end);
 
-  EXPECT_TRUE(run.shows(" 2 .kla files found.\n wav file t\x94n.wav found.")) << run.screen;
+  EXPECT_TRUE(run.front_end.shows(" 2 .kla files found.\n wav file t\x94n.wav found.")) << run.screen;
   EXPECT_NE(run.screen.find("The file B\x84r_6581.reu can now be played"), std::string::npos) << run.screen;
   EXPECT_NE(run.screen.find("The file B\x84r_8580.reu can now be played"), std::string::npos) << run.screen;
   EXPECT_TRUE(run.front_end.errors_shown().empty());

@@ -62,10 +62,7 @@ std::string image_of_a_sound_run() {
 
 /// How often `text` stands in the first screen that shows it.
 std::size_t times_shown(const ReelstowRun& run, const std::string& text) {
-  const std::string screen = run.front_end.screen_showing(text);
-  std::size_t count = 0;
-  for (std::size_t at = screen.find(text); at != std::string::npos; at = screen.find(text, at + 1)) ++count;
-  return count;
+  return testing_support::count_of(run.front_end.screen_showing(text), text);
 }
 
 /// Puts a symbolic link under `name` to a file of the folder "elsewhere".

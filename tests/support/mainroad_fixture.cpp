@@ -25,6 +25,10 @@ std::string RecordingFrontEnd::screen_showing(std::string_view text) const {
   return screens_.empty() ? std::string() : screens_.back();
 }
 
+bool RecordingFrontEnd::shows(std::string_view text) const {
+  return screen_showing(text).find(text) != std::string::npos;
+}
+
 ActingFrontEnd::ActingFrontEnd(std::string text, std::function<void()> action)
     : text_(std::move(text)), action_(std::move(action)) {}
 

@@ -34,6 +34,8 @@ class RecordingFrontEnd : public common::ScriptedFrontEnd {
   void show(const common::Window& window, bool urgent) override;
   /// The first screen that showed `text`, or the last screen when none did.
   std::string screen_showing(std::string_view text) const;
+  /// True when some screen showed `text`.
+  bool shows(std::string_view text) const;
 
  private:
   std::vector<std::string> screens_;

@@ -2,6 +2,7 @@
 // fixtures, and a way to run a whole program against a script of keys.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -77,5 +78,7 @@ void run_program(const std::function<void(common::Console&)>& program, common::C
 
 /// Every row of the window as text, trailing blanks dropped, joined by "\n".
 std::string screen_text(const common::Window& window);
+/// How often `part` stands in `text` (overlapping places counted).
+std::size_t count_of(std::string_view text, std::string_view part);
 
 }  // namespace testing_support
