@@ -50,16 +50,12 @@ constexpr float kMostEntries = 65535.0f;
 }
 
 /// One entry; a write that fails (a full disk) ends the run at once, with
-/// one message for the whole file.
+/// one message for the whole file. The count never passes the limit here: a
+/// gap that would take it there is refused before its first entry.
 void write_entry(State& s, common::CheckedTextWriter& playlist) {
   playlist.write_number_item_line(s.BILDNUMMER);
   if (playlist.failed()) playlist_not_created(s);
   s.ANZAHL_PL_EINTRAEGE += 1;
-  // The count can only grow: past the limit the run fails anyway, so writing stops here.
-  if (s.ANZAHL_PL_EINTRAEGE > kMostEntries) {
-    playlist.close();
-    too_many_entries(s);
-  }
 }
 
 /// How far the new sequence number lies above the last one.
