@@ -9,10 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "common/console.h"
 #include "common/file_faults.h"
-#include "common/scripted_front_end.h"
-#include "listquill/listquill.h"
+#include "support/listquill_run.h"
 #include "support/mainroad_fixture.h"
 #include "support/playback_fixture.h"
 #include "support/temp_folder.h"
@@ -56,15 +54,7 @@ void run_reelstow(ReelstowRun& run, const char* language, const std::string& nam
   run.screen = testing_support::run_reelstow(run.front_end);
 }
 
-/// Runs Listquill in the current folder; returns the screen after its end.
-std::string run_listquill() {
-  common::ScriptedFrontEnd front_end;
-  front_end.type("x");
-  common::Console console(front_end);
-  testing_support::run_program(listquill::run, console);
-  EXPECT_TRUE(front_end.errors_shown().empty()) << "no error dialog";
-  return testing_support::screen_text(console.window());
-}
+using testing_support::run_listquill;
 
 // An old dir.txt listing other pictures is never read when the listing
 // cannot be written in full: in a folder without write permission, and on a

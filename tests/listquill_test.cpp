@@ -4,9 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "common/console.h"
-#include "common/scripted_front_end.h"
-#include "listquill/listquill.h"
+#include "support/listquill_run.h"
 #include "support/temp_folder.h"
 
 namespace {
@@ -22,7 +20,6 @@ std::string case_name(const ::testing::TestParamInfo<Param>& info) {
 
 using testing_support::exists;
 using testing_support::read_file;
-using testing_support::screen_text;
 using testing_support::TempFolder;
 using testing_support::write_file;
 
@@ -33,16 +30,7 @@ std::string playlist_bytes(const std::vector<int>& entries) {
   return bytes;
 }
 
-/// Runs Listquill in the current folder; returns the screen after its end.
-std::string run_listquill() {
-  common::ScriptedFrontEnd front_end;
-  front_end.type("x");
-  common::Console console(front_end);
-  testing_support::run_program(listquill::run, console);
-  EXPECT_EQ(front_end.keys_left(), 0u) << "ENDE waits for one key";
-  EXPECT_EQ(console.window().title(), "Listquill");
-  return screen_text(console.window());
-}
+using testing_support::run_listquill;
 
 const char* const kEnd = "\nDieses Fenster kann nun geschlossen werden.\nThis window can now be closed.";
 

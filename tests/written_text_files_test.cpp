@@ -12,8 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "common/console.h"
-#include "listquill/listquill.h"
+#include "support/listquill_run.h"
 #include "support/mainroad_fixture.h"
 #include "support/playback_fixture.h"
 #include "support/temp_folder.h"
@@ -99,15 +98,7 @@ TEST(WrittenTextFiles, ReelstowReplacesLinksOfItsTextFilesAndLeavesTheirTargetsA
   for (const std::string& name : kReuseFiles) expect_link_replaced(name);
 }
 
-/// Runs Listquill in the current folder; returns the screen after its end.
-std::string run_listquill() {
-  common::ScriptedFrontEnd front_end;
-  front_end.type("x");
-  common::Console console(front_end);
-  testing_support::run_program(listquill::run, console);
-  EXPECT_TRUE(front_end.errors_shown().empty());
-  return testing_support::screen_text(console.window());
-}
+using testing_support::run_listquill;
 
 TEST(WrittenTextFiles, ListquillReplacesLinksOfThePlaylistAndTheListing) {
   testing_support::TempFolder folder;
