@@ -6,17 +6,17 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
-#include <cstring>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "common/errors.h"
+#include "common/large_pages.h"
 #include "common/number_text.h"
 #include "common/text_file.h"
 #include "reelstow/audio_tables.h"
 #include "reelstow/dialogue.h"
 #include "reelstow/reu_image.h"
+#include "reelstow/sample_conversion.h"
 #include "reelstow/screen_codes.h"
 #include "reelstow/steps.h"
 
@@ -79,47 +79,6 @@ void progress_line(State& s, std::int32_t count) {
   s.console.line_end();
 }
 
-/// The output bytes of the sample values, taken from LUP once per pass (the
-/// tables hold whole bytes only): one per value, and two per pair of values,
-/// so that one lookup converts two samples.
-class SampleBytes {
- public:
-  explicit SampleBytes(const State& s);
-  /// Converts `count` samples into `out`.
-  void convert(const char* samples, char* out, std::size_t count) const;
-  /// The output byte of one sample value.
-  char operator[](unsigned char value) const { return single_[value]; }
-
- private:
-  std::array<char, 256> single_{};
-  std::vector<std::uint16_t> pairs_;
-};
-
-/// Two bytes read as one 16-bit number in the machine's own byte order.
-std::uint16_t two_bytes(const char* bytes) {
-  std::uint16_t number = 0;
-  std::memcpy(&number, bytes, sizeof number);
-  return number;
-}
-
-SampleBytes::SampleBytes(const State& s) : pairs_(65536) {
-  for (std::size_t value = 0; value < single_.size(); ++value)
-    single_[value] = static_cast<char>(common::to_byte(s.LUP[value]));
-  for (std::size_t first = 0; first < single_.size(); ++first) {
-    for (std::size_t second = 0; second < single_.size(); ++second) {
-      const std::array<char, 2> in{static_cast<char>(first), static_cast<char>(second)};
-      const std::array<char, 2> out{single_[first], single_[second]};
-      pairs_[two_bytes(in.data())] = two_bytes(out.data());
-    }
-  }
-}
-
-void SampleBytes::convert(const char* samples, char* out, std::size_t count) const {
-  std::size_t i = 0;
-  for (; i + 2 <= count; i += 2) std::memcpy(out + i, &pairs_[two_bytes(samples + i)], 2);
-  if (i < count) out[i] = single_[static_cast<unsigned char>(samples[i])];
-}
-
 /// How many of the block's samples I = 1 to 10000 pass BLOCK + I + WAVSTART <= the
 /// file's length: the test rises with I, so they are the first ones.
 std::size_t samples_in_file(const State& s, long double wav_file_length) {
@@ -157,7 +116,7 @@ bool convert_blocks(State& s, const SampleBytes& bytes) {
   // The track's storage stays from pass to pass: each pass fills it anew.
   s.NEWWAVE.clear();
   const float last_block = common::floor_of(static_cast<float>(s.WAV_LAENGE) / kBlockSamples);
-  if (last_block >= 0) s.NEWWAVE.reserve(static_cast<std::size_t>(last_block + 1) * kBlockSamples);
+  if (last_block >= 0) common::reserve_in_large_pages(s.NEWWAVE, static_cast<std::size_t>(last_block + 1) * kBlockSamples);
   for (s.J = 0; s.J <= last_block; s.J += 1) {
     s.BLOCK = kBlockSamples * static_cast<std::int32_t>(s.J);
     progress_line(s, s.BLOCK);
@@ -171,7 +130,7 @@ bool convert_blocks(State& s, const SampleBytes& bytes) {
 /// A WAV file that went or became unreadable since the WAV check stops the
 /// run: a track of silence would pass for the sound.
 void convert_audio_track(State& s) {
-  const SampleBytes bytes(s);
+  const SampleBytes bytes(s.LUP);
   if (!convert_blocks(s, bytes)) wav_unreadable(s);
   progress_line(s, s.WAV_LAENGE);
   s.NEWWAVE.resize(static_cast<std::size_t>(std::max<std::int32_t>(s.WAV_LAENGE, 0)));

@@ -1,0 +1,74 @@
+#include <gtest/gtest.h>
+
+#include <cstddef>
+#include <string>
+
+#include "reelstow/audio_tables.h"
+#include "reelstow/sample_conversion.h"
+
+namespace {
+
+using reelstow::ConversionTable;
+using reelstow::SampleBytes;
+
+/// Every sample value, in order and then in a pseudo-random run that meets
+/// every value in every position of a 32-sample group.
+std::string samples_to_convert() {
+  std::string samples;
+  for (int value = 0; value < 256; ++value) samples += static_cast<char>(value);
+  unsigned state = 12345;
+  for (int i = 0; i < 20000; ++i) {
+    state = state * 1103515245u + 12345u;
+    samples += static_cast<char>(state >> 16);
+  }
+  return samples;
+}
+
+struct Table {
+  const char* name;
+  void (*fill)(ConversionTable&);
+};
+
+class SampleConversion : public ::testing::TestWithParam<Table> {};
+
+// Lengths around the 32-sample groups, starting on and off an aligned
+// address, with bytes behind the output that must stay untouched.
+TEST_P(SampleConversion, EverySampleBecomesItsTableEntryAndNothingBehindIsWritten) {
+  ConversionTable LUP{};
+  GetParam().fill(LUP);
+  const SampleBytes bytes(LUP);
+  const std::string samples = samples_to_convert();
+  for (const std::size_t start : {std::size_t{0}, std::size_t{1}, std::size_t{7}}) {
+    for (const std::size_t count : {std::size_t{0}, std::size_t{1}, std::size_t{31}, std::size_t{32}, std::size_t{33},
+                                    std::size_t{63}, std::size_t{256}, std::size_t{10000}, samples.size() - 7}) {
+      std::string out(count + 40, '\x5a');
+      bytes.convert(samples.data() + start, out.data(), count);
+      for (std::size_t i = 0; i < count; ++i) {
+        const auto value = static_cast<unsigned char>(samples[start + i]);
+        ASSERT_EQ(static_cast<unsigned char>(out[i]), LUP[value])
+            << GetParam().name << ": sample " << int(value) << " at " << i << " of " << count << " from " << start;
+      }
+      EXPECT_EQ(out.substr(count), std::string(40, '\x5a')) << GetParam().name << ": " << count << " from " << start;
+    }
+  }
+}
+
+TEST_P(SampleConversion, OneByOneGivesTheSameBytes) {
+  ConversionTable LUP{};
+  GetParam().fill(LUP);
+  const SampleBytes bytes(LUP);
+  const std::string samples = samples_to_convert();
+  std::string wide(samples.size(), '\0');
+  std::string single(samples.size(), '\0');
+  bytes.convert(samples.data(), wide.data(), samples.size());
+  bytes.convert_one_by_one(samples.data(), single.data(), samples.size());
+  EXPECT_EQ(wide, single) << GetParam().name;
+  EXPECT_EQ(static_cast<unsigned char>(bytes[128]), LUP[128]) << GetParam().name;
+}
+
+INSTANTIATE_TEST_SUITE_P(AllTargets, SampleConversion,
+                         ::testing::Values(Table{"Sid6581", reelstow::TABELLE_6581}, Table{"Sid8580", reelstow::TABELLE_8580},
+                                           Table{"Linear", reelstow::TABELLE_LINEAR}),
+                         [](const ::testing::TestParamInfo<Table>& table) { return std::string(table.param.name); });
+
+}  // namespace
