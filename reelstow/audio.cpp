@@ -116,7 +116,8 @@ bool convert_blocks(State& s, const SampleBytes& bytes) {
   // The track's storage stays from pass to pass: each pass fills it anew.
   s.NEWWAVE.clear();
   const float last_block = common::floor_of(static_cast<float>(s.WAV_LAENGE) / kBlockSamples);
-  if (last_block >= 0) common::reserve_in_large_pages(s.NEWWAVE, static_cast<std::size_t>(last_block + 1) * kBlockSamples);
+  if (last_block >= 0)
+    common::reserve_in_large_pages(s.NEWWAVE, static_cast<std::size_t>(last_block + 1) * kBlockSamples);
   for (s.J = 0; s.J <= last_block; s.J += 1) {
     s.BLOCK = kBlockSamples * static_cast<std::int32_t>(s.J);
     progress_line(s, s.BLOCK);

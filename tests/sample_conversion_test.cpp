@@ -11,16 +11,13 @@ namespace {
 using reelstow::ConversionTable;
 using reelstow::SampleBytes;
 
-/// Every sample value, in order and then in a pseudo-random run that meets
-/// every value in every position of a 32-sample group.
+/// Every sample value in order, then 256 groups of 32 in which every value
+/// meets every position of a group.
 std::string samples_to_convert() {
   std::string samples;
   for (int value = 0; value < 256; ++value) samples += static_cast<char>(value);
-  unsigned state = 12345;
-  for (int i = 0; i < 20000; ++i) {
-    state = state * 1103515245u + 12345u;
-    samples += static_cast<char>(state >> 16);
-  }
+  for (int group = 0; group < 256; ++group)
+    for (int position = 0; position < 32; ++position) samples += static_cast<char>(group + 9 * position);
   return samples;
 }
 
@@ -67,7 +64,8 @@ TEST_P(SampleConversion, OneByOneGivesTheSameBytes) {
 }
 
 INSTANTIATE_TEST_SUITE_P(AllTargets, SampleConversion,
-                         ::testing::Values(Table{"Sid6581", reelstow::TABELLE_6581}, Table{"Sid8580", reelstow::TABELLE_8580},
+                         ::testing::Values(Table{"Sid6581", reelstow::TABELLE_6581},
+                                           Table{"Sid8580", reelstow::TABELLE_8580},
                                            Table{"Linear", reelstow::TABELLE_LINEAR}),
                          [](const ::testing::TestParamInfo<Table>& table) { return std::string(table.param.name); });
 
