@@ -61,8 +61,7 @@ struct TransferBench : StepBench {
   long address_of(int p) const {
     const std::string& entry = state->KLA_ADR[static_cast<std::size_t>(p + 1)];
     if (entry.size() != 4) return -1;
-    const auto byte = [&](int i) { return static_cast<long>(static_cast<unsigned char>(entry[static_cast<std::size_t>(i)])); };
-    return byte(0) * 65536 + byte(1) * 256 + byte(2);
+    return static_cast<long>(testing_support::image_address(entry, 0));
   }
 };
 

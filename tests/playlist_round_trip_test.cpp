@@ -3,10 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "common/console.h"
-#include "common/scripted_front_end.h"
-#include "listquill/listquill.h"
 #include "reelstow/steps.h"
+#include "support/listquill_run.h"
 #include "support/mainroad_fixture.h"
 #include "support/temp_folder.h"
 
@@ -26,12 +24,7 @@ TEST(PlaylistRoundTrip, ReelstowReadsTheEntriesListquillWrote) {
     write_file(base + ".bmp", "");
     write_file(base + ".kla", "");
   }
-  {
-    common::ScriptedFrontEnd front_end;
-    front_end.type("x");
-    common::Console console(front_end);
-    testing_support::run_program(listquill::run, console);
-  }
+  testing_support::run_listquill();
   const std::vector<float> expected = {0, 1, 1, 1, 2, 3, 3, 3, 3, 4};
 
   StepBench bench;

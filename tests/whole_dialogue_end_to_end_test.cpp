@@ -11,6 +11,7 @@
 
 #include "reelstow/audio_tables.h"
 #include "reelstow/screen_codes.h"
+#include "support/playback_fixture.h"
 #include "support/temp_folder.h"
 #include "support/tmux_session.h"
 
@@ -227,14 +228,6 @@ std::string cut_picture(int seed) {
   return cut;
 }
 
-std::string audio_track(const Variant& variant, const std::string& samples) {
-  reelstow::ConversionTable LUP{};
-  variant.table(LUP);
-  std::string track;
-  for (char sample : samples) track += static_cast<char>(static_cast<int>(LUP[static_cast<std::uint8_t>(sample)]));
-  return track;
-}
-
 /// Equal byte runs, or the first offset where they part, with both bytes there.
 ::testing::AssertionResult same_bytes(const std::string& actual, const std::string& expected) {
   if (actual == expected) return ::testing::AssertionSuccess();
@@ -260,7 +253,7 @@ void expect_variant_file(const Variant& variant, const std::string& samples) {
   EXPECT_TRUE(same_bytes(image.substr(kInfoScreenStart, 1000), info_screen(variant))) << "info screen";
   EXPECT_EQ(image.substr(kChapterStart, 64), chapter_area());
   EXPECT_EQ(image.substr(kVideoEnd, kWavPos - kVideoEnd), std::string(kWavPos - kVideoEnd, '\0'));
-  EXPECT_TRUE(same_bytes(image.substr(kWavPos, samples.size()), audio_track(variant, samples))) << "audio track";
+  EXPECT_TRUE(same_bytes(image.substr(kWavPos, samples.size()), testing_support::table_bytes(variant.table, samples))) << "audio track";
   const std::size_t rest = kWavPos + samples.size();
   EXPECT_EQ(image.find_first_not_of('\0', rest), std::string::npos) << "a byte behind the audio track is not 0";
 }
