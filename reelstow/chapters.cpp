@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 #include <initializer_list>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -110,11 +111,11 @@ struct ReuseValues {
   bool out_of_range = false;
 };
 
-/// Opens a reuse file, which reads it whole; notes when it cannot be read.
-common::TextReader open_reuse_file(const std::string& name, bool& unreadable) {
+/// Opens a reuse file, which reads it whole; none when it cannot be read.
+std::optional<common::TextReader> open_reuse_file(const std::string& name) {
   const common::CaughtErrors refused;
   common::TextReader file(name);
-  unreadable = refused.any() || !file.is_open();
+  if (refused.any() || !file.is_open()) return std::nullopt;
   return file;
 }
 
@@ -123,17 +124,18 @@ common::TextReader open_reuse_file(const std::string& name, bool& unreadable) {
 template <typename Value>
 ReuseValues<Value> read_reuse_values(const std::string& name) {
   ReuseValues<Value> read;
-  common::TextReader file = open_reuse_file(name, read.unreadable);
-  if (read.unreadable) return read;
+  std::optional<common::TextReader> file = open_reuse_file(name);
+  read.unreadable = !file;
+  if (!file) return read;
   const common::CaughtErrors overflow({common::kOverflow});
-  while (!file.at_end() && read.values.size() <= kTableEntries) {
+  while (!file->at_end() && read.values.size() <= kTableEntries) {
     if constexpr (std::is_same_v<Value, float>) {
-      read.values.push_back(file.read_float_field());
+      read.values.push_back(file->read_float_field());
     } else {
-      read.values.push_back(file.read_int32_field());
+      read.values.push_back(file->read_int32_field());
     }
   }
-  file.close();
+  file->close();
   read.out_of_range = overflow.any();
   return read;
 }
