@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <sys/prctl.h>
+
 #include <cstdint>
 #include <fstream>
 #include <sstream>
@@ -36,9 +38,11 @@ std::string eligibility_of(const void* address) {
 }
 
 TEST(LargePages, ReservedRoomKeepsTheContentAndIsOpenToLargePages) {
+  // Only where large pages come on advice does the mark show the advice.
   const std::string setting = large_page_setting();
-  if (setting.empty() || setting.find("[never]") != std::string::npos)
-    GTEST_SKIP() << "this system has no large pages";
+  if (setting.find("[madvise]") == std::string::npos) GTEST_SKIP() << "large pages here: \"" << setting << "\"";
+  if (::prctl(PR_GET_THP_DISABLE, 0, 0, 0, 0) == 1) GTEST_SKIP() << "large pages are switched off for this process";
+  if (eligibility_of(&setting).empty()) GTEST_SKIP() << "this system does not mark mappings eligible";
   std::string bytes = "kept";
   const std::size_t size = 16u << 20;
   common::reserve_in_large_pages(bytes, size);

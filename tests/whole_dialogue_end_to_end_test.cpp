@@ -253,7 +253,8 @@ void expect_variant_file(const Variant& variant, const std::string& samples) {
   EXPECT_TRUE(same_bytes(image.substr(kInfoScreenStart, 1000), info_screen(variant))) << "info screen";
   EXPECT_EQ(image.substr(kChapterStart, 64), chapter_area());
   EXPECT_EQ(image.substr(kVideoEnd, kWavPos - kVideoEnd), std::string(kWavPos - kVideoEnd, '\0'));
-  EXPECT_TRUE(same_bytes(image.substr(kWavPos, samples.size()), testing_support::table_bytes(variant.table, samples))) << "audio track";
+  EXPECT_TRUE(same_bytes(image.substr(kWavPos, samples.size()), testing_support::table_bytes(variant.table, samples)))
+      << "audio track";
   const std::size_t rest = kWavPos + samples.size();
   EXPECT_EQ(image.find_first_not_of('\0', rest), std::string::npos) << "a byte behind the audio track is not 0";
 }

@@ -23,7 +23,7 @@ std::string table_bytes(void (*fill)(reelstow::ConversionTable&), std::string_vi
   reelstow::ConversionTable LUP{};
   fill(LUP);
   std::string out;
-  for (unsigned char sample : samples) out += static_cast<char>(LUP[sample]);
+  for (unsigned char sample : samples) out += static_cast<char>(static_cast<unsigned char>(LUP[sample]));
   return out;
 }
 
