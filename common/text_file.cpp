@@ -402,18 +402,18 @@ void TextWriter::write_number_item_line(std::int32_t value) { write_text_item(nu
 
 // ---------------------------------------------------------------- CheckedTextWriter
 
-namespace {
-
-TextWriter open_checked(const std::string& name, bool& failed) {
+template <typename File>
+std::optional<File> open_without_dialog(const std::string& name) {
   const CaughtErrors refused;
-  TextWriter file(name);
-  failed = refused.any() || !file.is_open();
+  File file(name);
+  if (refused.any() || !file.is_open()) return std::nullopt;
   return file;
 }
 
-}  // namespace
+template std::optional<TextReader> open_without_dialog(const std::string& name);
+template std::optional<TextWriter> open_without_dialog(const std::string& name);
 
-CheckedTextWriter::CheckedTextWriter(const std::string& name) : file_(open_checked(name, failed_)) {}
+CheckedTextWriter::CheckedTextWriter(const std::string& name) : file_(open_without_dialog<TextWriter>(name)) {}
 
 template <typename Operation>
 void CheckedTextWriter::guard(Operation&& operation) {
@@ -424,24 +424,24 @@ void CheckedTextWriter::guard(Operation&& operation) {
 }
 
 void CheckedTextWriter::write_text_item(std::string_view text) {
-  guard([this, text] { file_.write_text_item(text); });
+  guard([this, text] { file_->write_text_item(text); });
 }
 
 void CheckedTextWriter::write_number_item_line(float value) {
-  guard([this, value] { file_.write_number_item_line(value); });
+  guard([this, value] { file_->write_number_item_line(value); });
 }
 
 void CheckedTextWriter::write_number_item_line(std::int32_t value) {
-  guard([this, value] { file_.write_number_item_line(value); });
+  guard([this, value] { file_->write_number_item_line(value); });
 }
 
 bool CheckedTextWriter::close() {
   if (failed_) {
     const CaughtErrors already_told;
-    file_.close();  // removes what was written
+    if (file_) file_->close();  // removes what was written
     return false;
   }
-  guard([this] { file_.close(); });
+  guard([this] { file_->close(); });
   return !failed_;
 }
 

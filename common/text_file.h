@@ -13,6 +13,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -101,6 +102,11 @@ class TextWriter {
   std::string temporary_name_;
 };
 
+/// Opens the text file `name` (a TextReader or a TextWriter) for a step that
+/// checks the open itself: a failed open shows no error dialog and gives none.
+template <typename File>
+std::optional<File> open_without_dialog(const std::string& name);
+
 /// A text file written whole and checked by the step that writes it: a
 /// failed open, write or close shows no error dialog but is noted, nothing
 /// more is written after it, and the file never comes under its name.
@@ -119,8 +125,8 @@ class CheckedTextWriter {
  private:
   template <typename Operation>
   void guard(Operation&& operation);
-  bool failed_ = false;  // declared first: the open sets it
-  TextWriter file_;
+  std::optional<TextWriter> file_;
+  bool failed_ = !file_;
 };
 
 /// A binary file open for reading and writing: created empty when missing,

@@ -2,11 +2,12 @@
 
 #include <cmath>
 #include <initializer_list>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "common/command_shell.h"
-#include "common/errors.h"
 #include "common/number_text.h"
 #include "common/text_file.h"
 
@@ -129,10 +130,9 @@ common::CheckedTextWriter create_playlist(State& s) {
 /// dialog.
 common::TextReader open_listing(State& s) {
   if (!s.listed) listing_unreadable(s);
-  const common::CaughtErrors unreadable;
-  common::TextReader listing("dir.txt");
-  if (unreadable.any() || !listing.is_open()) listing_unreadable(s);
-  return listing;
+  std::optional<common::TextReader> listing = common::open_without_dialog<common::TextReader>("dir.txt");
+  if (!listing) listing_unreadable(s);
+  return std::move(*listing);
 }
 
 void make_playlist(State& s) {

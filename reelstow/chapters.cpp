@@ -111,20 +111,13 @@ struct ReuseValues {
   bool out_of_range = false;
 };
 
-/// Opens a reuse file, which reads it whole; none when it cannot be read.
-std::optional<common::TextReader> open_reuse_file(const std::string& name) {
-  const common::CaughtErrors refused;
-  common::TextReader file(name);
-  if (refused.any() || !file.is_open()) return std::nullopt;
-  return file;
-}
-
 /// Reads the numeric fields of a reuse file until its end. Reading stops
 /// after 17 values: one more than a table holds is enough to refuse it.
 template <typename Value>
 ReuseValues<Value> read_reuse_values(const std::string& name) {
   ReuseValues<Value> read;
-  std::optional<common::TextReader> file = open_reuse_file(name);
+  // The open reads the file whole.
+  std::optional<common::TextReader> file = common::open_without_dialog<common::TextReader>(name);
   read.unreadable = !file;
   if (!file) return read;
   const common::CaughtErrors overflow({common::kOverflow});
