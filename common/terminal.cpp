@@ -137,7 +137,10 @@ int run_in_terminal(const char* argv0, const std::function<void(Console&)>& prog
     return 1;
   }
   if (!terminal_can_show_window()) {
-    std::fprintf(stderr, "%s: needs a terminal that can show its window: TERM is not set or is \"dumb\"; start it in a terminal window such as xterm.\n", name);
+    std::fprintf(stderr,
+                 "%s: needs a terminal that can show its window: TERM is not set or is \"dumb\"; "
+                 "start it in a terminal window such as xterm.\n",
+                 name);
     return 1;
   }
   try {
