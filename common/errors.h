@@ -3,8 +3,9 @@
 // Error contract: an operation of common/ that meets a condition the programs
 // do not check (a byte value out of range, a missing file, input past the end
 // of a text file ...) calls raise_error() with the condition's number and then
-// gives its documented result (0, the empty text). raise_error() shows the
-// error dialog; Yes returns and the program goes on, No throws ProgramEnd.
+// gives the result the program goes on with (0, the empty text).
+// raise_error() shows the error dialog; Yes returns and the program goes on,
+// No throws ProgramEnd.
 #pragma once
 
 #include <functional>

@@ -1,5 +1,6 @@
 // Reelstow's program state: the named variables through which its steps
-// communicate, with their documented types. At start every number is 0,
+// communicate, each with the type whose arithmetic the image depends on (the
+// float counts and addresses, the 32-bit positions). At start every number is 0,
 // every text empty, every array element 0 or empty. Array bounds are
 // inclusive, so KLA_NAME has the elements 0..3000.
 #pragma once
