@@ -7,7 +7,8 @@
 #include <optional>
 
 #include "common/file_names.h"
-#include "common/text_file.h"
+#include "common/checked_text_writer.h"
+#include "common/file_operations.h"
 
 namespace common {
 namespace {

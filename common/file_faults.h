@@ -1,4 +1,4 @@
-// A test seam for the file operations of common/text_file.h: while a
+// A test seam for the system calls of the file layer (common/file_calls.h): while a
 // FileFaults object lives, every open, read and write of a text file, a
 // binary file or a whole file of a given length, and the rename that puts a
 // written text file under its name, is counted, and the Nth one fails as the

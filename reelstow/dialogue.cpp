@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "common/number_text.h"
-#include "common/text_file.h"
+#include "common/file_operations.h"
 #include "reelstow/steps.h"
 
 namespace reelstow {

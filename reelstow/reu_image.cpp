@@ -1,6 +1,7 @@
 #include "reelstow/reu_image.h"
 
 #include "common/errors.h"
+#include "common/file_operations.h"
 #include "common/line_entry.h"
 #include "common/number_text.h"
 #include "reelstow/steps.h"

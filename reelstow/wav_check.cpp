@@ -11,7 +11,7 @@
 
 #include "common/errors.h"
 #include "common/number_text.h"
-#include "common/text_file.h"
+#include "common/binary_file.h"
 #include "reelstow/steps.h"
 
 namespace reelstow {

@@ -1,4 +1,8 @@
-#include "common/text_file.h"
+#include "common/binary_file.h"
+#include "common/checked_text_writer.h"
+#include "common/file_operations.h"
+#include "common/text_reader.h"
+#include "common/text_writer.h"
 
 #include <gtest/gtest.h>
 #include <spawn.h>

@@ -1,0 +1,45 @@
+#include "common/file_operations.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <system_error>
+
+#include "common/file_calls.h"
+#include "common/file_names.h"
+
+namespace common {
+
+bool read_file_of_length(const std::string& name, std::string& bytes) {
+  const int fd = open_file(name, kReadOnlyWithoutWaiting);
+  if (fd < 0) return false;
+  // One byte more than wanted is asked for: a read that gives exactly the
+  // length has met the end of the file, which spares a look at its length.
+  const std::size_t length = bytes.size();
+  bytes.resize(length + 1);
+  const ssize_t got = read_some_at(fd, bytes.data(), length + 1, 0);
+  ::close(fd);
+  bytes.resize(length);
+  return got == static_cast<ssize_t>(length);
+}
+
+bool file_exists(const std::string& name) {
+  struct stat info {};
+  return ::stat(system_name(name).c_str(), &info) == 0 && S_ISREG(info.st_mode);
+}
+
+void delete_file(const std::string& name) { ::unlink(system_name(name).c_str()); }
+
+bool copy_file(const std::string& source, const std::string& target) {
+  std::error_code error;
+  const bool copied =
+      std::filesystem::copy_file(system_name(source), system_name(target),
+                                 std::filesystem::copy_options::overwrite_existing, error);
+  return copied && !error;
+}
+
+bool move_file(const std::string& source, const std::string& target) { return rename_file(source, target) == 0; }
+
+
+}  // namespace common
