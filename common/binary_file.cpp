@@ -10,6 +10,7 @@
 #include "common/errors.h"
 #include "common/file_calls.h"
 #include "common/file_errors.h"
+#include "common/file_operations.h"
 
 namespace common {
 
@@ -29,6 +30,16 @@ BinaryFile::BinaryFile(const std::string& name) {
 BinaryFile BinaryFile::for_reading(const std::string& name) {
   BinaryFile file;
   file.fd_ = open_or_report(name, kReadOnlyWithoutWaiting);
+  return file;
+}
+
+BinaryFile BinaryFile::made_new(const std::string& name) {
+  BinaryFile file;
+  if (!clear_name(name)) {
+    raise_error(open_error(name, errno));
+    return file;
+  }
+  file.fd_ = open_or_report(name, O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW);
   return file;
 }
 
@@ -111,6 +122,16 @@ void BinaryFile::write_zeros(std::int64_t length) {
     }
   }
   write_at(fd_, std::string(static_cast<std::size_t>(length), '\0'), 0);
+}
+
+bool BinaryFile::stands_at(const std::string& name) const { return fd_ >= 0 && is_file_at(fd_, name); }
+
+bool BinaryFile::copy_to_new(const std::string& target) const {
+  const CaughtErrors quiet;
+  BinaryFile copy = made_new(target);
+  if (copy.is_open() && copy_bytes(fd_, copy.fd_, length()) && !quiet.any()) return true;
+  if (copy.stands_at(target)) delete_file(target);
+  return false;
 }
 
 std::int64_t BinaryFile::length() const {

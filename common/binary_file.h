@@ -20,6 +20,12 @@ class BinaryFile {
   /// that name cannot hold the program up); no file is made for a missing
   /// name (error 53, 70 ...). Writes to it fail.
   static BinaryFile for_reading(const std::string& name);
+  /// Makes a new, empty file at `name` for reading and writing: whatever
+  /// stands there is removed, never followed (a symbolic link goes, its
+  /// target stays), and the file is created exclusively. A folder at the
+  /// name, a name that may not be removed or a failed creation is reported
+  /// (error 70, 53 ...) and gives a closed file.
+  static BinaryFile made_new(const std::string& name);
   ~BinaryFile();
   BinaryFile(const BinaryFile&) = delete;
   BinaryFile& operator=(const BinaryFile&) = delete;
@@ -40,6 +46,13 @@ class BinaryFile {
   void write_zeros(std::int64_t length);
   /// The file's current length in bytes.
   std::int64_t length() const;
+  /// True when `name` is this very file: not gone, not a link to it, not
+  /// another file put at the name since it was opened.
+  bool stands_at(const std::string& name) const;
+  /// Makes a new file at `target` as made_new does, holding this file's
+  /// bytes. Reports nothing; false when it failed, and then no file of that
+  /// name is left.
+  bool copy_to_new(const std::string& target) const;
   /// Set when the last read met the end of the file.
   bool at_end() const { return end_flag_; }
   /// Closes the file; closing a file that is not open does nothing.

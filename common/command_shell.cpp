@@ -6,8 +6,8 @@
 #include <cerrno>
 #include <optional>
 
-#include "common/file_names.h"
 #include "common/checked_text_writer.h"
+#include "common/file_names.h"
 #include "common/file_operations.h"
 
 namespace common {

@@ -31,6 +31,20 @@ int reserve_at(int fd, std::int64_t offset, std::int64_t length);
 /// Gives the file `from` the name `to`, replacing what stands there.
 int rename_file(const std::string& from, const std::string& to);
 
+/// Removes whatever stands at `name` without following it; true when nothing
+/// stands there now (a missing name included), false for a folder or a name
+/// that may not be removed.
+bool clear_name(const std::string& name);
+/// Gives the file `from` the second name `to`, which must be free; a
+/// symbolic link at `from` is linked itself, never followed.
+int link_file(const std::string& from, const std::string& to);
+/// True when `name` is the file open as `fd`: not gone, not a link to it,
+/// not another file put at the name since.
+bool is_file_at(int fd, const std::string& name);
+/// Copies the first `length` bytes of the file `from` into the file `to` at
+/// the same offsets; false (errno set) when a read or write failed.
+bool copy_bytes(int from, int to, std::int64_t length);
+
 /// Opens `name` with `flags`; reports a failure and gives -1.
 int open_or_report(const std::string& name, int flags);
 /// Writes every byte of `bytes` at `offset`; reports a refused or short write

@@ -3,9 +3,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <filesystem>
-#include <system_error>
-
 #include "common/file_calls.h"
 #include "common/file_names.h"
 
@@ -31,15 +28,8 @@ bool file_exists(const std::string& name) {
 
 void delete_file(const std::string& name) { ::unlink(system_name(name).c_str()); }
 
-bool copy_file(const std::string& source, const std::string& target) {
-  std::error_code error;
-  const bool copied =
-      std::filesystem::copy_file(system_name(source), system_name(target),
-                                 std::filesystem::copy_options::overwrite_existing, error);
-  return copied && !error;
+bool link_new(const std::string& source, const std::string& target) {
+  return clear_name(target) && link_file(source, target) == 0;
 }
-
-bool move_file(const std::string& source, const std::string& target) { return rename_file(source, target) == 0; }
-
 
 }  // namespace common

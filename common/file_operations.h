@@ -1,5 +1,5 @@
 // Operations on whole files by name: reading one of a given length, the
-// existence test, deleting, copying and renaming.
+// existence test, deleting and a second name.
 // Every name is relative to the working folder (the current folder) and is
 // the program's name in code page 437: it reaches the system in UTF-8
 // (common/file_names.h). Failures are reported as common/file_errors.h says.
@@ -19,11 +19,9 @@ bool read_file_of_length(const std::string& name, std::string& bytes);
 bool file_exists(const std::string& name);
 /// Removes the file; a missing file or a failure is not reported.
 void delete_file(const std::string& name);
-/// Makes `target` an exact copy of `source`, replacing it. Reports nothing;
-/// returns false when the copy failed.
-bool copy_file(const std::string& source, const std::string& target);
-/// Gives the file `source` the name `target`, replacing a file of that name.
-/// Reports nothing; returns false when it failed, and `source` stays as it was.
-bool move_file(const std::string& source, const std::string& target);
+/// Gives the file `source` the second name `target`: whatever stands at
+/// `target` is removed, never followed, and the name is taken only while it
+/// is free. Reports nothing; false when it failed.
+bool link_new(const std::string& source, const std::string& target);
 
 }  // namespace common
