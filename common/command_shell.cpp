@@ -6,8 +6,9 @@
 #include <cerrno>
 #include <optional>
 
+#include "common/checked_text_writer.h"
 #include "common/file_names.h"
-#include "common/text_file.h"
+#include "common/file_operations.h"
 
 namespace common {
 namespace {

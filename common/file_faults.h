@@ -1,7 +1,8 @@
-// A test seam for the file operations of common/text_file.h: while a
-// FileFaults object lives, every open, read and write of a text file, a
-// binary file or a whole file of a given length, and the rename that puts a
-// written text file under its name, is counted, and the Nth one fails as the
+// A test seam for the system calls of the file layer (common/file_calls.h):
+// while a FileFaults object lives, every open, read and write of a text
+// file, a binary file or a whole file of a given length, the rename that puts
+// a written text file under its name, and the removal, second name, copy and
+// identity check of an image file are counted, and the Nth one fails as the
 // system would refuse it. The failed operation then takes its usual failure
 // path: a refused open (error 70), a failed read (error 75), a write to a
 // full disk or a failed rename (error 75), with that operation's usual

@@ -9,7 +9,9 @@
 
 #include "common/command_shell.h"
 #include "common/number_text.h"
-#include "common/text_file.h"
+#include "common/checked_text_writer.h"
+#include "common/open_without_dialog.h"
+#include "common/text_reader.h"
 
 namespace listquill {
 namespace {

@@ -12,7 +12,8 @@
 #include "common/errors.h"
 #include "common/large_pages.h"
 #include "common/number_text.h"
-#include "common/text_file.h"
+#include "common/binary_file.h"
+#include "common/file_operations.h"
 #include "reelstow/audio_tables.h"
 #include "reelstow/dialogue.h"
 #include "reelstow/reu_image.h"
@@ -173,40 +174,47 @@ void completion_message(State& s) {
   s.console.print_line(s.say("mit Vandorelix v06 oder hoeher abgespielt werden.", "by Vandorelix v06 or above."));
 }
 
-/// Makes the pass's variant file from the closed plain image, replacing an
-/// old file of its name: a copy, or after the last pass the plain image
-/// itself under that name, since it would be deleted next. False (and said)
-/// when it could not be made; the plain image then stays as it is.
-bool make_variant_file(State& s) {
-  const std::string variant = s.DATEINAME + s.DATEISUFFIX + ".reu";
+std::string variant_name(const State& s) { return s.DATEINAME + s.DATEISUFFIX + ".reu"; }
+
+/// After the last pass the plain image itself becomes the variant file, as
+/// a second name of the run's image, since the plain name is deleted next.
+/// False when the file system gives no second name, or when the name taken
+/// is not the run's image (another file was put at the plain name since
+/// the check); that name is then removed again, which leaves its file.
+bool variant_by_name(State& s, const std::string& variant) {
+  if (!common::link_new(plain_image_name(s), variant)) return false;
+  if (s.image->stands_at(variant)) return true;
   common::delete_file(variant);
+  return false;
+}
+
+/// Makes the pass's variant file from the open plain image, made new at its
+/// name: after the last pass as a second name of the image, else (and where
+/// that fails) as a copy of the open image. False (and said) when it could
+/// not be made; the plain image then stays as it is.
+bool make_variant_file(State& s) {
+  const std::string variant = variant_name(s);
   const bool last_pass = s.AKTUELLEDATEI >= s.MEHREREDATEIEN;
-  const bool made = last_pass ? common::move_file(plain_image_name(s), variant)
-                              : common::copy_file(plain_image_name(s), variant);
-  if (!made) {
-    common::delete_file(variant);
-    print_not_written(s, variant);
-  }
+  const bool made = (last_pass && variant_by_name(s, variant)) || s.image->copy_to_new(variant);
+  if (!made) print_not_written(s, variant);
   return made;
 }
 
-/// Closes the plain image and reports the finished file; for several audio
-/// targets makes the pass's variant file of it first. Returns true when
-/// another pass follows (the plain image is then open again).
+/// Reports the finished file; for several audio targets makes the pass's
+/// variant file of the plain image first. A plain image that is no longer
+/// the run's own whole image at its name (removed or replaced while the
+/// audio target question waited) gives no file: the run stops. Returns true
+/// when another pass follows on the same open image; otherwise the image is
+/// closed.
 bool finish_file(State& s) {
-  s.image.reset();
-  bool copied = true;
-  if (s.MEHREREDATEIEN > 0) {
-    copied = make_variant_file(s);
-  } else {
-    s.DATEISUFFIX.clear();
-  }
+  if (s.MEHREREDATEIEN == 0) s.DATEISUFFIX.clear();
+  if (!image_stands_whole(s)) image_failure(s, variant_name(s));
+  const bool copied = s.MEHREREDATEIEN == 0 || make_variant_file(s);
   if (copied) completion_message(s);
   s.AKTUELLEDATEI += 1;
-  if (s.MEHREREDATEIEN > 0 && s.MEHREREDATEIEN >= s.AKTUELLEDATEI) {
-    s.image.emplace(plain_image_name(s));
-    return true;
-  }
+  if (s.MEHREREDATEIEN > 0 && s.MEHREREDATEIEN >= s.AKTUELLEDATEI) return true;
+  if (s.MEHREREDATEIEN > 0 && copied) close_and_delete_image(s);
+  s.image.reset();
   if (s.MEHREREDATEIEN > 0 && !copied) {
     // After the last pass the plain image holds the last target's track; it
     // became the last variant file, and when that failed it stays and is

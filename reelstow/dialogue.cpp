@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "common/number_text.h"
-#include "common/text_file.h"
+#include "common/file_operations.h"
 #include "reelstow/steps.h"
 
 namespace reelstow {
@@ -100,9 +100,11 @@ void c64_farbpalette(State& s) {
   s.console.line_end();
 }
 
+// Only the run's own image is deleted: a file that another run put at the name stays.
 void close_and_delete_image(State& s) {
+  const std::string name = s.DATEINAME + ".reu";
+  if (s.image && s.image->stands_at(name)) common::delete_file(name);
   s.image.reset();
-  common::delete_file(s.DATEINAME + ".reu");
 }
 
 void ende(State& s) {

@@ -4,8 +4,9 @@
 
 #include "common/command_shell.h"
 #include "common/errors.h"
+#include "common/file_operations.h"
 #include "common/number_text.h"
-#include "common/text_file.h"
+#include "common/text_reader.h"
 #include "reelstow/dialogue.h"
 #include "reelstow/steps.h"
 

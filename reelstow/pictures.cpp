@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "common/number_text.h"
-#include "common/text_file.h"
+#include "common/file_operations.h"
 #include "reelstow/dialogue.h"
 #include "reelstow/reu_image.h"
 #include "reelstow/steps.h"

@@ -1,6 +1,7 @@
 #include "reelstow/reu_image.h"
 
 #include "common/errors.h"
+#include "common/file_operations.h"
 #include "common/line_entry.h"
 #include "common/number_text.h"
 #include "reelstow/steps.h"
@@ -13,23 +14,24 @@ void print_not_written(State& s, const std::string& name) {
       {s.say("Die Datei ", "The file "), name, s.say(" konnte nicht geschrieben werden.", " could not be written.")});
 }
 
+// No broken image stays behind, and nothing that another run put at the name is removed.
+void image_failure(State& s, const std::string& name) {
+  close_and_delete_image(s);
+  print_not_written(s, name);
+  s.console.print_line(s.say("Konvertierung wurde abgebrochen.", "Conversion has been canceled."));
+  throw EndRun{};
+}
+
+bool image_stands_whole(const State& s) {
+  if (!s.image || !s.image->stands_at(s.DATEINAME + ".reu")) return false;
+  const common::CaughtErrors unreadable;
+  return s.image->length() == kImageSize && !unreadable.any();
+}
+
 namespace {
 
 /// A one-byte field: the expression rounded to a whole number.
 char byte_of(long double value) { return static_cast<char>(common::to_byte(value)); }
-
-/// The image cannot be made or written: tell the user, remove what was made
-/// of it and end the run, so no broken image stays behind.
-[[noreturn]] void image_failure(State& s) {
-  if (s.image && s.image->is_open()) {
-    close_and_delete_image(s);
-  } else {
-    s.image.reset();
-  }
-  print_not_written(s, s.DATEINAME + ".reu");
-  s.console.print_line(s.say("Konvertierung wurde abgebrochen.", "Conversion has been canceled."));
-  throw EndRun{};
-}
 
 /// The 16 bytes of a record whose section starts at `start` and is `length` bytes long.
 std::string section_record(std::string_view head, long double start, long double length) {
@@ -102,7 +104,7 @@ void on_image(State& s, Operation operation) {
     operation();
     failed = errors.any();
   }
-  if (failed) image_failure(s);
+  if (failed) image_failure(s, s.DATEINAME + ".reu");
 }
 
 }  // namespace
@@ -129,7 +131,10 @@ void output_name(State& s) {
 
 void image_creation(State& s) {
   s.A = s.DATEINAME + ".reu";
-  on_image(s, [&] { s.image.emplace(s.A); });
+  // The old file was deleted at the name question, but whatever stands at the
+  // name now is removed too, never written through: a link put there since
+  // goes, its target stays untouched.
+  on_image(s, [&] { s.image.emplace(common::BinaryFile::made_new(s.A)); });
   // LEER: the whole image as zero bytes, so every byte that no step writes is
   // zero and the file has its final length; the room for it is taken on the
   // disk at once, so a disk too full for the image stops the run here.

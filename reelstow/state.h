@@ -12,7 +12,7 @@
 #include <string_view>
 
 #include "common/console.h"
-#include "common/text_file.h"
+#include "common/binary_file.h"
 
 namespace reelstow {
 

@@ -12,7 +12,8 @@ struct EndRun {};
 // Start-up and dialogue.
 void start_up(State& s);
 void banner_and_language(State& s);
-/// Closes the image file and deletes it (the stops after image creation).
+/// Closes the image file and deletes it where it still stands at its name
+/// (the stops after image creation).
 void close_and_delete_image(State& s);
 /// ENDE: empty line, closing message, any key, end of the program. Never returns.
 [[noreturn]] void ende(State& s);

@@ -9,9 +9,9 @@
 #include <string>
 #include <string_view>
 
+#include "common/binary_file.h"
 #include "common/errors.h"
 #include "common/number_text.h"
-#include "common/text_file.h"
 #include "reelstow/steps.h"
 
 namespace reelstow {

@@ -2,9 +2,11 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -28,8 +30,8 @@ using testing_support::write_file;
 
 constexpr std::int32_t kWavPos = 4096;
 constexpr std::int32_t kInfoScreenStart = 96;
-/// A small stand-in for the plain image: the audio steps only write at their addresses.
-constexpr std::size_t kImageSize = 8192 + 65536;
+/// The plain image: a pass makes its files only from a whole image.
+constexpr std::size_t kImageSize = 16'777'216;
 
 /// A WAV file of `header` bytes of header (any bytes) followed by `samples` data bytes.
 std::string wav_bytes(std::size_t header, std::size_t samples) {
@@ -44,7 +46,8 @@ class AudioStep : public ::testing::Test {
   void prepare(const std::string& language, std::int32_t wav_length, std::size_t data_in_file,
                bool info_screen) {
     write_file("clip.wav", wav_bytes(44, data_in_file));
-    write_file("film.reu", std::string(kImageSize, '\0'));
+    write_file("film.reu", "");
+    std::filesystem::resize_file("film.reu", kImageSize);
     state = std::make_unique<reelstow::State>(console);
     reelstow::State& s = *state;
     s.SPRACHE = language;
@@ -404,5 +407,87 @@ TEST(AudioTargetsInARun, KeptPlainImageIsNamedWithTheTargetItHolds) {
             std::string::npos)
       << screen;
 }
+
+/// A run's plain image taken from its name while the run goes on, and what is left after.
+struct LostImage {
+  const char* name;
+  const char* target;
+  const char* shown;                  ///< the action comes when this text shows
+  const char* replacement;            ///< the file put at the plain image's name; none when null
+  const char* not_written;            ///< the file the run says it could not write
+  std::vector<std::string> variants;  ///< the whole variant files finished before
+};
+
+class PlainImageLost : public ::testing::TestWithParam<LostImage> {};
+
+// The passes work on the run's own image: an image that is gone from its
+// name, replaced by another file or cut short gives no file, and the run
+// stops with the image's not-written message. Nothing calls a file playable
+// that is not a whole image with its header, and another run's file stays.
+TEST_P(PlainImageLost, GivesNoFileAndStopsWithTheNotWrittenMessage) {
+  const LostImage& c = GetParam();
+  for (const bool ordinary_user : {false, true}) {
+    SCOPED_TRACE(ordinary_user ? "ordinary user" : "the user who owns the folder");
+    TempFolder folder;
+    std::string screen;
+    {
+      std::optional<testing_support::OrdinaryUser> user;
+      if (ordinary_user) user.emplace(folder);
+      testing_support::write_koala_pictures(3);
+      testing_support::WavLayout layout;
+      layout.samples = wav_bytes(0, 3000);
+      write_file("clip.wav", testing_support::wav_file(layout));
+      testing_support::ActingFrontEnd front_end(c.shown, [&c] {
+        if (c.replacement == nullptr) {
+          std::filesystem::resize_file("clip.reu", 41396);
+        } else {
+          std::remove("clip.reu");
+          if (*c.replacement != '\0') write_file("clip.reu", c.replacement);
+        }
+      });
+      screen = testing_support::run_reelstow(testing_support::audio_run(front_end, c.target));
+      EXPECT_TRUE(front_end.errors_shown().empty());
+    }
+    std::vector<std::string> images;
+    for (const auto& entry : std::filesystem::directory_iterator("."))
+      if (entry.path().extension() == ".reu") images.push_back(entry.path().filename().string());
+    std::vector<std::string> expected = c.variants;
+    const bool replaced = c.replacement != nullptr && *c.replacement != '\0';
+    if (replaced) {
+      expected.push_back("clip.reu");
+      EXPECT_EQ(read_file("clip.reu"), c.replacement) << "another run's file stays as it is";
+    }
+    std::sort(images.begin(), images.end());
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(images, expected);
+    for (const std::string& variant : c.variants) {
+      const std::string image = read_file(variant);
+      EXPECT_EQ(image.size(), 16777216u) << variant;
+      EXPECT_EQ(image.substr(0, 15), "VANDORELIX06REU") << variant;
+    }
+    EXPECT_NE(screen.find(std::string("\n\nThe file ") + c.not_written +
+                          " could not be written.\nConversion has been canceled.\n\nYou can close this window now."),
+              std::string::npos)
+        << screen;
+    std::size_t playable = 0;
+    for (std::size_t at = screen.find("can now be played"); at != std::string::npos;
+         at = screen.find("can now be played", at + 1))
+      ++playable;
+    EXPECT_EQ(playable, c.variants.size()) << screen;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Runs, PlainImageLost,
+    ::testing::Values(
+        LostImage{"RemovedWhileTheTargetQuestionWaits", "1", "To which format", "", "clip.reu", {}},
+        LostImage{"ReplacedWhileTheTargetQuestionWaits", "2", "To which format", "another run's image", "clip.reu", {}},
+        LostImage{"CutShortWhileTheTargetQuestionWaits", "3", "To which format", nullptr, "clip.reu", {}},
+        LostImage{"RemovedBeforeTheFirstVariantFile", "4", "To which format", "", "clip_6581.reu", {}},
+        LostImage{"ReplacedAfterTheFirstVariantFile", "4", "The file clip_6581.reu can now be played",
+                  "another run's image", "clip_8580.reu", {"clip_6581.reu"}},
+        LostImage{"CutShortBeforeTheLastVariantFile", "5", "The file clip_8580.reu can now be played", nullptr,
+                  "clip_FPGA_UA.reu", {"clip_6581.reu", "clip_8580.reu"}}),
+    [](const ::testing::TestParamInfo<LostImage>& param_info) { return std::string(param_info.param.name); });
 
 }  // namespace

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "common/file_faults.h"
-#include "common/text_file.h"
+#include "common/text_reader.h"
 #include "support/error_log_fixture.h"
 #include "support/temp_folder.h"
 

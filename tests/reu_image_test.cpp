@@ -3,8 +3,10 @@
 
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 
+#include "common/file_faults.h"
 #include "reelstow/reu_image.h"
 #include "reelstow/steps.h"
 #include "support/mainroad_fixture.h"
@@ -204,13 +206,31 @@ TEST(ImageWrite, FailedWriteDeletesTheImageAndStops) {
   StepBench bench;
   reelstow::State& s = bench.in("en");
   s.DATEINAME = "clip";
-  s.image.emplace("/dev/full");
-  EXPECT_THROW(reelstow::write_to_image(s, 0, "picture"), reelstow::EndRun);
+  s.image.emplace("clip.reu");
+  {
+    const common::FileFaults full_disk(1);
+    EXPECT_THROW(reelstow::write_to_image(s, 0, "picture"), reelstow::EndRun);
+  }
   EXPECT_FALSE(s.image.has_value());
   EXPECT_FALSE(testing_support::exists("clip.reu"));
   EXPECT_TRUE(bench.front_end.errors_shown().empty());
   EXPECT_EQ(bench.screen().rfind("\nThe file clip.reu could not be written.\nConversion has been canceled.\n", 0), 0u)
       << bench.screen();
+}
+
+// The image open is not the file at its name (another run put one there):
+// the stop deletes nothing of that run's.
+TEST(ImageWrite, FailedWriteLeavesTheFileAnotherRunPutAtTheName) {
+  TempFolder folder;
+  write_file("clip.reu", "another run's image");
+  StepBench bench;
+  reelstow::State& s = bench.in("en");
+  s.DATEINAME = "clip";
+  s.image.emplace("/dev/full");
+  EXPECT_THROW(reelstow::write_to_image(s, 0, "picture"), reelstow::EndRun);
+  EXPECT_FALSE(s.image.has_value());
+  EXPECT_EQ(read_file("clip.reu"), "another run's image");
+  EXPECT_NE(bench.screen().find("The file clip.reu could not be written."), std::string::npos) << bench.screen();
 }
 
 TEST(PlainImage, TheExampleWithoutAudioByteForByte) {
@@ -268,6 +288,63 @@ TEST(PlainImage, GermanRunWithoutNameSkipsThePieceOfANameWithAComma) {
       << "the progress line stands over the start of the damaged message\n"
       << screen;
   EXPECT_NE(last_screen.find("\nDieses Fenster kann nun geschlossen werden."), std::string::npos) << last_screen;
+}
+
+// What stands at the output name when the image is made is removed, never
+// written through: a symbolic link put there after the name question goes,
+// and its target outside the folder stays as it was.
+TEST(ImageCreation, RemovesALinkAtTheNameInsteadOfFollowingIt) {
+  for (const bool ordinary_user : {false, true}) {
+    SCOPED_TRACE(ordinary_user ? "ordinary user" : "the user who owns the folder");
+    TempFolder outer;
+    write_file("target.reu", "outside the folder");
+    std::filesystem::create_directory("run");
+    std::filesystem::current_path("run");
+    const std::string target = outer.path() + "/target.reu";
+    std::string screen;
+    {
+      std::optional<testing_support::OrdinaryUser> user;
+      if (ordinary_user) {
+        ::chmod(".", 0777);
+        user.emplace(outer);
+      }
+      testing_support::write_koala_pictures(3);
+      testing_support::ActingFrontEnd front_end("Please select the image format",
+                                                [&target] { std::filesystem::create_symlink(target, "clip.reu"); });
+      screen = testing_support::run_reelstow(testing_support::plain_run(front_end, "e", "clip", "1"));
+    }
+    EXPECT_FALSE(std::filesystem::is_symlink("clip.reu"));
+    const std::string image = read_file("clip.reu");
+    EXPECT_EQ(image.size(), 16777216u);
+    EXPECT_EQ(image.substr(0, 15), "VANDORELIX06REU");
+    EXPECT_EQ(read_file(target), "outside the folder");
+    EXPECT_NE(screen.find("The file clip.reu can now be played"), std::string::npos) << screen;
+    std::filesystem::current_path(outer.path());
+  }
+}
+
+// In a shared folder the ordinary user may not remove the superuser's old
+// image: it is neither written into nor announced, and keeps all its bytes.
+TEST(ImageCreation, OldFileThatCannotBeRemovedIsAFailedCreation) {
+  if (::geteuid() != 0) GTEST_SKIP() << "needs another user's file in a shared folder";
+  TempFolder folder;
+  const std::string old_image(20 * 1024 * 1024, 'o');
+  write_file("clip.reu", old_image);
+  ::chmod("clip.reu", 0666);
+  std::string screen;
+  {
+    const auto user = testing_support::OrdinaryUser::in_shared_folder(folder);
+    testing_support::write_koala_pictures(3);
+    common::ScriptedFrontEnd front_end;
+    screen = testing_support::run_reelstow(testing_support::plain_run(front_end, "e", "clip", "1"));
+    EXPECT_TRUE(front_end.errors_shown().empty());
+  }
+  EXPECT_TRUE(read_file("clip.reu") == old_image) << "the old file keeps its bytes";
+  EXPECT_NE(screen.find("\nThe file clip.reu could not be written.\nConversion has been canceled.\n\n"
+                        "You can close this window now."),
+            std::string::npos)
+      << screen;
+  EXPECT_EQ(screen.find("can now be played"), std::string::npos) << screen;
 }
 
 }  // namespace

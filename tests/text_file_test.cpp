@@ -1,4 +1,8 @@
-#include "common/text_file.h"
+#include "common/binary_file.h"
+#include "common/checked_text_writer.h"
+#include "common/file_operations.h"
+#include "common/text_reader.h"
+#include "common/text_writer.h"
 
 #include <gtest/gtest.h>
 #include <spawn.h>
@@ -533,38 +537,56 @@ TEST(FileOperations, DeleteRemovesTheFileAndIgnoresAMissingOne) {
   EXPECT_TRUE(errors.numbers.empty());
 }
 
-// A copy keeps the source; a move takes it away.
-TEST(FileOperations, CopyAndMoveReplaceTheTargetByteForByte) {
+// The open image's bytes under a new name, by a copy or by a second name of the file.
+TEST(FileOperations, CopyAndSecondNameReplaceTheTargetByteForByte) {
   const std::string image = "\0\r\n\x1a image"s;
-  for (const bool move : {false, true}) {
-    SCOPED_TRACE(move ? "move" : "copy");
+  for (const bool second_name : {false, true}) {
+    SCOPED_TRACE(second_name ? "second name" : "copy");
     TempFolder folder;
-    write_file("video.reu", image);
+    common::BinaryFile open = common::BinaryFile::made_new("video.reu");
+    open.write_run(0, image);
     write_file("video_8580.reu", "a much longer old variant file");
-    EXPECT_TRUE(move ? common::move_file("video.reu", "video_8580.reu")
-                     : common::copy_file("video.reu", "video_8580.reu"));
+    EXPECT_TRUE(second_name ? common::link_new("video.reu", "video_8580.reu") : open.copy_to_new("video_8580.reu"));
     EXPECT_EQ(read_file("video_8580.reu"), image);
-    EXPECT_EQ(testing_support::exists("video.reu"), !move);
+    EXPECT_EQ(read_file("video.reu"), image);
   }
 }
 
-TEST(FileOperations, CopyOfAMissingSourceFailsQuietly) {
+// Where the kernel cannot copy between the two files, the bytes go through the program.
+TEST(FileOperations, CopyWithoutTheKernelsCopyGivesTheSameBytes) {
+  TempFolder folder;
+  const std::string image = std::string(3'000'000, 'i') + "end";
+  common::BinaryFile open = common::BinaryFile::made_new("video.reu");
+  open.write_run(0, image);
+  {
+    // The name is cleared, the copy made, then the kernel's copy is refused.
+    const common::FileFaults no_copy_in_kernel(3, ENOSYS);
+    EXPECT_TRUE(open.copy_to_new("video_8580.reu"));
+    EXPECT_TRUE(no_copy_in_kernel.fault_met());
+  }
+  EXPECT_EQ(read_file("video_8580.reu"), image);
+}
+
+TEST(FileOperations, CopyOfAClosedFileFailsQuietlyAndLeavesNoFile) {
   TempFolder folder;
   ErrorLog errors;
-  EXPECT_FALSE(common::copy_file("missing.reu", "video_8580.reu"));
-  EXPECT_FALSE(common::copy_file("missing.reu", "no_folder/video_8580.reu"));
+  const common::BinaryFile closed = common::BinaryFile::made_new("no_folder/video.reu");
+  errors.numbers.clear();
+  EXPECT_FALSE(closed.copy_to_new("video_8580.reu"));
+  const common::BinaryFile open = common::BinaryFile::made_new("video.reu");
+  EXPECT_FALSE(open.copy_to_new("no_folder/video_8580.reu"));
   EXPECT_FALSE(testing_support::exists("video_8580.reu"));
   EXPECT_TRUE(errors.numbers.empty());
 }
 
-TEST(FileOperations, FailedMoveLeavesBothNamesAsTheyWereQuietly) {
+TEST(FileOperations, FailedSecondNameLeavesBothNamesAsTheyWereQuietly) {
   TempFolder folder;
   ErrorLog errors;
   write_file("video_8580.reu", "image");
   std::filesystem::create_directory("video_6581.reu");
   write_file("video_6581.reu/inside.txt", "kept");
-  EXPECT_FALSE(common::move_file("video_8580.reu", "video_6581.reu"));
-  EXPECT_FALSE(common::move_file("missing.reu", "video_FPGA_UA.reu"));
+  EXPECT_FALSE(common::link_new("video_8580.reu", "video_6581.reu"));
+  EXPECT_FALSE(common::link_new("missing.reu", "video_FPGA_UA.reu"));
   EXPECT_EQ(read_file("video_8580.reu"), "image");
   EXPECT_EQ(read_file("video_6581.reu/inside.txt"), "kept");
   EXPECT_FALSE(testing_support::exists("video_FPGA_UA.reu"));

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "common/errors.h"
-#include "common/text_file.h"
+#include "common/text_reader.h"
 
 namespace {
 

@@ -51,6 +51,8 @@ OrdinaryUser OrdinaryUser::in_read_only_folder(const TempFolder& folder) { retur
 
 OrdinaryUser OrdinaryUser::in_unreadable_folder(const TempFolder& folder) { return OrdinaryUser(folder, 0333); }
 
+OrdinaryUser OrdinaryUser::in_shared_folder(const TempFolder& folder) { return OrdinaryUser(folder, 01777); }
+
 OrdinaryUser::~OrdinaryUser() {
   if (switched_ && ::seteuid(0) != 0) std::abort();
   if (!folder_.empty()) ::chmod(folder_.c_str(), 0755);

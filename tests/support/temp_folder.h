@@ -47,6 +47,9 @@ class OrdinaryUser {
   /// An ordinary user who may create and open names in the temporary folder
   /// but not read which names it holds.
   static OrdinaryUser in_unreadable_folder(const TempFolder& folder);
+  /// An ordinary user in a shared folder (mode 1777): the user may make and
+  /// remove names of its own there, but not remove the superuser's files.
+  static OrdinaryUser in_shared_folder(const TempFolder& folder);
 
  private:
   OrdinaryUser(const TempFolder& folder, unsigned folder_mode);
