@@ -133,19 +133,21 @@ ReuseValues<Value> read_reuse_values(const std::string& name) {
   return read;
 }
 
-/// Why a table cannot hold the values of a reuse file: none, more than 16,
-/// one beyond its number type, or one that does not fit; the empty text
-/// when it can hold them.
+/// Why a table cannot hold the values of a reuse file, as the phrases of a
+/// message: none, more than 16, one beyond its number type, or one that does
+/// not fit; no phrase when it can hold them.
 template <typename Value>
-std::string reuse_fault(const State& s, const ReuseValues<Value>& read, bool (*fits)(const State&, Value)) {
-  if (read.values.empty()) return std::string(s.say("kein Wert", "no value"));
-  if (read.values.size() > kTableEntries) return std::string(s.say("mehr als 16 Werte", "more than 16 values"));
+std::vector<std::string> reuse_fault(const State& s, const ReuseValues<Value>& read,
+                                     bool (*fits)(const State&, Value)) {
+  if (read.values.empty()) return {std::string(s.say("kein Wert", "no value"))};
+  if (read.values.size() > kTableEntries) return {std::string(s.say("mehr als 16 Werte", "more than 16 values"))};
   if (read.out_of_range)
-    return std::string(s.say("ein Wert liegt ausserhalb des Zahlenbereichs", "a value lies outside the number range"));
+    return {std::string(s.say("ein Wert", "a value")),
+            std::string(s.say("liegt ausserhalb des Zahlenbereichs", "lies outside the number range"))};
   for (Value v : read.values) {
     if (!fits(s, v))
-      return std::string(s.say("der Wert", "the value")) + named_value(v) +
-             std::string(s.say(" passt nicht in die Tabelle", " does not fit the table"));
+      return {std::string(s.say("der Wert", "the value")) + named_value(v),
+              std::string(s.say("passt nicht in die Tabelle", "does not fit the table"))};
   }
   return {};
 }
@@ -155,16 +157,16 @@ std::string reuse_fault(const State& s, const ReuseValues<Value>& read, bool (*f
 template <typename Value>
 bool refuse_reuse_values(State& s, const std::string& name, const ReuseValues<Value>& read,
                          bool (*fits)(const State&, Value)) {
-  std::string refusal;
+  std::vector<std::string> refusal;
   if (read.unreadable) {
-    refusal = name + std::string(s.say(" kann nicht gelesen werden.", " cannot be read."));
+    refusal = {name + std::string(s.say(" kann nicht gelesen werden.", " cannot be read."))};
   } else {
-    const std::string reason = reuse_fault(s, read, fits);
-    if (reason.empty()) return false;
-    refusal = name + std::string(s.say(" kann nicht genutzt werden: ", " cannot be used: ")) + reason;
+    refusal = reuse_fault(s, read, fits);
+    if (refusal.empty()) return false;
+    refusal.insert(refusal.begin(), name + std::string(s.say(" kann nicht genutzt werden:", " cannot be used:")));
   }
   s.console.line_end();
-  s.console.print_line(refusal);
+  s.console.print_phrases_line(refusal);
   s.console.print_line(s.say("Die Werte werden neu eingegeben.", "The values are entered anew."));
   return true;
 }

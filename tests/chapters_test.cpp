@@ -584,6 +584,48 @@ INSTANTIATE_TEST_SUITE_P(
                       UnusableMarks{16765184, " 12032 \r\n", "the value 12032 does not fit the table"},
                       UnusableMarks{1048576, " 0 \r\n 3000000000 \r\n", "a value lies outside the number range"}));
 
+struct RefusalRows {
+  const char* name;
+  std::string language;
+  std::string file;
+  std::string content;
+  std::vector<std::string> rows;  ///< the screen rows of the refusal
+};
+
+class RefusalLine : public JumpMarkDialogue, public ::testing::TestWithParam<RefusalRows> {};
+
+// The refusal of a reuse file is longer than a row in some cases: it breaks
+// between its phrases, each row holding whole ones.
+TEST_P(RefusalLine, BreaksOnlyBetweenPhrases) {
+  const RefusalRows& c = GetParam();
+  s.SPRACHE = c.language;
+  write_file(c.file, c.content);
+  front.type("yy");
+  if (c.file == "chapters.txt") {
+    type_lines({"e"});
+    ASSERT_TRUE(run(reelstow::chapters));
+  } else {
+    type_lines({"0", "300", "11000"});
+    ASSERT_TRUE(run(reelstow::audio_jump_marks));
+  }
+  std::string rows;
+  for (const std::string& row : c.rows) {
+    EXPECT_LE(row.size(), 80u) << row;
+    rows += row + "\n";
+  }
+  const std::string anew = c.language == "de" ? "Die Werte werden neu eingegeben." : "The values are entered anew.";
+  EXPECT_NE(screen().find("\n" + rows + anew + "\n"), std::string::npos) << screen();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    BothLanguages, RefusalLine,
+    ::testing::Values(
+        RefusalRows{"GermanValueOutsideTheNumberRange", "de", "chapters_audio.txt", " 0 \r\n 3000000000 \r\n",
+                    {"chapters_audio.txt kann nicht genutzt werden: ein Wert", "liegt ausserhalb des Zahlenbereichs"}},
+        RefusalRows{"GermanValueTheTableCannotHold", "de", "chapters.txt", "-30000 \r\n",
+                    {"chapters.txt kann nicht genutzt werden: der Wert -30000", "passt nicht in die Tabelle"}}),
+    [](const ::testing::TestParamInfo<RefusalRows>& param_info) { return std::string(param_info.param.name); });
+
 // A whole run in German of three pictures, three chapters and a WAV file of
 // 11700 samples: a first mark at its largest value leaves the second none,
 // and the marks typed anew from the first one reach the audio jump table.
