@@ -71,6 +71,11 @@ void Console::print_items_line(std::initializer_list<std::string_view> items) {
   line_end();
 }
 
+void Console::print_phrases_line(const std::vector<std::string>& phrases) {
+  for (std::size_t i = 0; i < phrases.size(); ++i) print_item(i + 1 < phrases.size() ? phrases[i] + " " : phrases[i]);
+  line_end();
+}
+
 void Console::place_cursor(int row, int column) {
   window_.place_cursor(row, column);
   changed();

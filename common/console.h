@@ -8,6 +8,7 @@
 #include <initializer_list>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "common/errors.h"
 #include "common/key_queue.h"
@@ -60,6 +61,10 @@ class Console {
   void print_lines(std::initializer_list<std::string_view> lines);
   /// The texts as print items of one line, then a line end.
   void print_items_line(std::initializer_list<std::string_view> items);
+  /// A message of phrases as one line: each phrase a print item that carries
+  /// the blank behind it, so the fit rule moves a phrase that does not fit the
+  /// row whole to the next one; then a line end.
+  void print_phrases_line(const std::vector<std::string>& phrases);
   void place_cursor(int row, int column);
   int cursor_row() const { return window_.cursor_row(); }
 

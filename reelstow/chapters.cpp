@@ -56,17 +56,32 @@ std::string table_entry(long double v) {
   return {static_cast<char>(common::to_byte(parts.high)), static_cast<char>(common::to_byte(parts.low))};
 }
 
-/// Whether a table entry can hold v: both parts round to a byte. That takes
-/// in fractions (2.5 is stored as 00 02) but not a negative value, 65536 or
-/// more, or a low part that rounds to 256 (255.5).
-bool entry_fits(long double v) {
-  const EntryParts parts = entry_parts(v);
-  const auto is_byte = [](long double part) {
-    const std::int64_t whole = common::round_whole(part);
-    return whole >= 0 && whole <= 255;
-  };
-  return is_byte(parts.high) && is_byte(parts.low);
+/// The values entry k may take: whole numbers from `lowest` to `highest`.
+struct EntryBounds {
+  long double lowest;
+  long double highest;
+};
+
+/// The bounds of entry k of a table, given the entry before it.
+using BoundsAt = EntryBounds (*)(const State& s, long double previous, float k);
+
+/// Why a value cannot be an entry within its bounds.
+enum class EntryFault { kNone, kNotWhole, kBelow, kAbove };
+
+/// The rule that the typed entry and the check of a reuse file share: a whole
+/// number within the bounds of its place. Such a value also fits its table
+/// entry: a frame number is at most 65534, and a mark lies on the track,
+/// which ends within page 65535.
+EntryFault entry_fault(long double v, EntryBounds bounds) {
+  if (v != common::floor_of(v)) return EntryFault::kNotWhole;
+  if (v < bounds.lowest) return EntryFault::kBelow;
+  if (v > bounds.highest) return EntryFault::kAbove;
+  return EntryFault::kNone;
 }
+
+/// Zero only as "0": an entry such as 00, 0.0, -0 or one without a leading
+/// number is refused though its text number is 0.
+bool zero_typed_as_zero(const State& s, long double v) { return v != 0 || s.A == "0"; }
 
 /// The number text as a sentence names a value: behind one blank whatever
 /// its sign (a negative number's text has its "-" where another has a blank).
@@ -136,49 +151,83 @@ ReuseValues<Value> read_reuse_values(const std::string& name) {
   return read;
 }
 
-/// Why a table cannot hold the values of a reuse file: none, more than 16,
-/// one beyond its number type, or one that does not fit; the empty text
-/// when it can hold them.
+/// The phrases that say why v cannot be entry k: not whole, or the bound of
+/// its place that it passes.
 template <typename Value>
-std::string reuse_fault(const State& s, const ReuseValues<Value>& read, bool (*fits)(const State&, Value)) {
-  if (read.values.empty()) return std::string(s.say("kein Wert", "no value"));
-  if (read.values.size() > kTableEntries) return std::string(s.say("mehr als 16 Werte", "more than 16 values"));
-  if (read.out_of_range)
-    return std::string(s.say("ein Wert liegt ausserhalb des Zahlenbereichs", "a value lies outside the number range"));
+std::vector<std::string> entry_fault_phrases(const State& s, Value v, EntryFault fault, EntryBounds bounds, float k) {
+  std::vector<std::string> phrases{std::string(s.say("der Wert", "the value")) + named_value(v)};
+  if (fault == EntryFault::kNotWhole) {
+    phrases.emplace_back(s.say("ist keine ganze Zahl", "is not a whole number"));
+    return phrases;
+  }
+  const bool below = fault == EntryFault::kBelow;
+  const std::int64_t bound = common::round_whole(below ? bounds.lowest : bounds.highest);
+  phrases.push_back(std::string(below ? s.say("ist kleiner als", "is below") : s.say("ist groesser als", "is above")) +
+                    named_value(bound) + ",");
+  phrases.push_back(std::string(below ? s.say("der niedrigste fuer Kapitel", "the lowest for chapter")
+                                      : s.say("der hoechste fuer Kapitel", "the highest for chapter")) +
+                    named_value(k));
+  return phrases;
+}
+
+/// The phrases that say why the first value of a reuse file that the typed
+/// entry would refuse at its place cannot be taken; none when every value
+/// can. The entry before the first is the table's element 0.
+template <typename Value>
+std::vector<std::string> misplaced_value(const State& s, const ReuseValues<Value>& read, long double before_first,
+                                         BoundsAt bounds_at) {
+  long double previous = before_first;
+  float k = 1;
   for (Value v : read.values) {
-    if (!fits(s, v))
-      return std::string(s.say("der Wert", "the value")) + named_value(v) +
-             std::string(s.say(" passt nicht in die Tabelle", " does not fit the table"));
+    const EntryBounds bounds = bounds_at(s, previous, k);
+    const EntryFault fault = entry_fault(v, bounds);
+    if (fault != EntryFault::kNone) return entry_fault_phrases(s, v, fault, bounds, k);
+    previous = v;
+    k += 1;
   }
   return {};
 }
 
-/// Refuses reuse values that cannot be read or that their table cannot
-/// hold, with a message that names the file and the reason; true when refused.
+/// Why a table cannot take the values of a reuse file, as the phrases of a
+/// message: none, more than 16, one beyond its number type, or one that the
+/// typed entry would refuse at its place; no phrase when it can take them.
 template <typename Value>
-bool refuse_reuse_values(State& s, const std::string& name, const ReuseValues<Value>& read,
-                         bool (*fits)(const State&, Value)) {
-  std::string refusal;
+std::vector<std::string> reuse_fault(const State& s, const ReuseValues<Value>& read, long double before_first,
+                                     BoundsAt bounds_at) {
+  if (read.values.empty()) return {std::string(s.say("kein Wert", "no value"))};
+  if (read.values.size() > kTableEntries) return {std::string(s.say("mehr als 16 Werte", "more than 16 values"))};
+  if (read.out_of_range)
+    return {std::string(s.say("ein Wert", "a value")),
+            std::string(s.say("liegt ausserhalb des Zahlenbereichs", "lies outside the number range"))};
+  return misplaced_value(s, read, before_first, bounds_at);
+}
+
+/// Refuses reuse values that cannot be read or that their table cannot
+/// take, with a message that names the file and the reason; true when refused.
+template <typename Value>
+bool refuse_reuse_values(State& s, const std::string& name, const ReuseValues<Value>& read, long double before_first,
+                         BoundsAt bounds_at) {
+  std::vector<std::string> refusal;
   if (read.unreadable) {
-    refusal = name + std::string(s.say(" kann nicht gelesen werden.", " cannot be read."));
+    refusal = {name + std::string(s.say(" kann nicht gelesen werden.", " cannot be read."))};
   } else {
-    const std::string reason = reuse_fault(s, read, fits);
-    if (reason.empty()) return false;
-    refusal = name + std::string(s.say(" kann nicht genutzt werden: ", " cannot be used: ")) + reason;
+    refusal = reuse_fault(s, read, before_first, bounds_at);
+    if (refusal.empty()) return false;
+    refusal.insert(refusal.begin(), name + std::string(s.say(" kann nicht genutzt werden:", " cannot be used:")));
   }
   s.console.line_end();
-  s.console.print_line(refusal);
+  s.console.print_phrases_line(refusal);
   s.console.print_line(s.say("Die Werte werden neu eingegeben.", "The values are entered anew."));
   return true;
 }
 
 /// Takes the values of a reuse file into the table; false (with a message)
-/// when the file holds none, too many, or one the table cannot hold.
+/// when the file holds none, too many, or one the typed entry would refuse.
 template <typename Value>
 bool take_reuse_file(State& s, const std::string& name, std::array<Value, 17>& table, float& count,
-                     bool (*fits)(const State&, Value)) {
+                     BoundsAt bounds_at) {
   const ReuseValues<Value> read = read_reuse_values<Value>(name);
-  if (refuse_reuse_values(s, name, read, fits)) return false;
+  if (refuse_reuse_values(s, name, read, table[0], bounds_at)) return false;
   for (Value v : read.values) {
     count += 1;
     table[count_index(count)] = v;
@@ -218,15 +267,18 @@ long double ask_until_valid(State& s, float k, Rule valid) {
   }
 }
 
-bool chapter_start_fits(const State&, float v) { return entry_fits(v); }
+/// A chapter starts above the previous start (-1 before the first, so the
+/// first may start at frame 0) and at the last frame at most.
+EntryBounds chapter_start_bounds(const State& s, long double previous, float) {
+  return {std::max(previous + 1, 0.0L), s.ANZAHL_PL_EINTRAEGE - 1};
+}
 
-/// A typed chapter start: "e", or a whole frame number up to the last frame
-/// above the previous start; zero only written as "0".
-bool chapter_start_valid(const State& s, long double v, float last) {
-  const bool end = s.A == "e";
-  if (v == 0 && s.A != "0" && !end) return false;
-  if (v < 0 || v > last || v != common::floor_of(v)) return false;
-  return end || v > s.KAPITEL[count_index(s.ANZAHL_KAPITEL)];
+/// A typed chapter start: "e", or a whole frame number within the bounds of
+/// the next chapter; zero only written as "0".
+bool chapter_start_valid(const State& s, long double v) {
+  if (s.A == "e") return true;
+  const EntryBounds bounds = chapter_start_bounds(s, s.KAPITEL[count_index(s.ANZAHL_KAPITEL)], s.ANZAHL_KAPITEL + 1);
+  return zero_typed_as_zero(s, v) && entry_fault(v, bounds) == EntryFault::kNone;
 }
 
 void type_chapter_starts(State& s) {
@@ -240,7 +292,7 @@ void type_chapter_starts(State& s) {
   s.console.line_end();
   do {
     const long double v =
-        ask_until_valid(s, s.ANZAHL_KAPITEL + 1, [&](long double x) { return chapter_start_valid(s, x, last); });
+        ask_until_valid(s, s.ANZAHL_KAPITEL + 1, [&](long double x) { return chapter_start_valid(s, x); });
     if (s.A != "e") {
       s.ANZAHL_KAPITEL += 1;
       s.KAPITEL[count_index(s.ANZAHL_KAPITEL)] = static_cast<float>(v);
@@ -250,7 +302,7 @@ void type_chapter_starts(State& s) {
 
 void take_or_type_chapter_starts(State& s) {
   s.CHAPTERS_TXT = reuse_offer(s, kChaptersFile, "die Kapitel", "the chapters");
-  if (s.CHAPTERS_TXT == 1 && !take_reuse_file(s, kChaptersFile, s.KAPITEL, s.ANZAHL_KAPITEL, chapter_start_fits))
+  if (s.CHAPTERS_TXT == 1 && !take_reuse_file(s, kChaptersFile, s.KAPITEL, s.ANZAHL_KAPITEL, chapter_start_bounds))
     s.CHAPTERS_TXT = 0;
   if (s.CHAPTERS_TXT == 0) type_chapter_starts(s);
 }
@@ -276,40 +328,36 @@ void restart_question(State& s) {
   s.VERHALTEN_VIDEO += s.VERHALTEN_VIDEO_KAPITEL;
 }
 
-/// A mark fits its table when the table can hold the number of the page
-/// that holds it. Its image address is taken wider than the page number's
-/// 32-bit sum, so that a sum beyond that range is refused, not wrapped.
-bool audio_jump_mark_fits(const State& s, std::int32_t mark) {
-  const std::int64_t address = std::int64_t{s.WAVPOS} + mark;
-  return entry_fits(common::floor_of(static_cast<long double>(address) / 256));
-}
-
 /// The number of the last sample, L. Taken wider than WAV_LAENGE, so that no
 /// WAV_LAENGE can wrap it round to the largest number.
 std::int64_t last_sample(const State& s) { return std::int64_t{s.WAV_LAENGE} - 1; }
 
-/// The largest value mark k may take: 256 samples stay for each mark still to come.
-long double highest_audio_jump_mark(const State& s, float k) {
-  return static_cast<long double>(last_sample(s)) - 256.0L * (s.ANZAHL_KAPITEL - k);
+/// A mark lies at least 257 above the previous mark (-257 before the first,
+/// so the first may be sample 0), and 256 samples stay for each mark still
+/// to come. A reuse file may hold more marks than there are chapters; a mark
+/// past the last chapter may reach the last sample.
+EntryBounds audio_jump_mark_bounds(const State& s, long double previous, float k) {
+  const float still_to_come = std::max(s.ANZAHL_KAPITEL - k, 0.0f);
+  return {std::max(previous + 257, 0.0L), static_cast<long double>(last_sample(s)) - 256.0L * still_to_come};
 }
 
-long double previous_audio_jump_mark(const State& s) {
-  return s.KAPITEL_AUDIO[count_index(s.ANZAHL_KAPITEL_AUDIO)];
+/// The bounds of typed mark k, behind the marks typed so far.
+EntryBounds typed_audio_jump_mark_bounds(const State& s, float k) {
+  return audio_jump_mark_bounds(s, s.KAPITEL_AUDIO[count_index(s.ANZAHL_KAPITEL_AUDIO)], k);
 }
 
-/// A typed mark: a whole sample number within the mark's bound, at least
-/// 257 above the previous mark; zero only written as "0", no "e".
+/// A typed mark: a whole sample number within the bounds of mark k; zero
+/// only written as "0", no "e".
 bool audio_jump_mark_valid(const State& s, long double v, float k) {
-  if (v == 0 && s.A != "0") return false;
-  if (v < 0 || v > highest_audio_jump_mark(s, k) || v != common::floor_of(v)) return false;
-  return v > previous_audio_jump_mark(s) + 256;
+  return zero_typed_as_zero(s, v) && entry_fault(v, typed_audio_jump_mark_bounds(s, k)) == EntryFault::kNone;
 }
 
 /// Whether any value can pass for mark k. After a mark at its largest value,
 /// or with a track of at most 256 samples per further chapter, none can, and
 /// as "e" ends no mark entry the user would be caught in it.
 bool audio_jump_mark_possible(const State& s, float k) {
-  return previous_audio_jump_mark(s) + 257 <= highest_audio_jump_mark(s, k);
+  const EntryBounds bounds = typed_audio_jump_mark_bounds(s, k);
+  return bounds.lowest <= bounds.highest;
 }
 
 /// Whether a whole set of marks can be typed from mark 1 on: the smallest
@@ -362,7 +410,7 @@ void type_audio_jump_marks(State& s) {
 void take_or_type_audio_jump_marks(State& s) {
   s.CHAPTERS_AUDIO_TXT = reuse_offer(s, kAudioJumpMarksFile, "die Tonspursprungziele", "the jump marks of the audio");
   if (s.CHAPTERS_AUDIO_TXT == 1 &&
-      !take_reuse_file(s, kAudioJumpMarksFile, s.KAPITEL_AUDIO, s.ANZAHL_KAPITEL_AUDIO, audio_jump_mark_fits))
+      !take_reuse_file(s, kAudioJumpMarksFile, s.KAPITEL_AUDIO, s.ANZAHL_KAPITEL_AUDIO, audio_jump_mark_bounds))
     s.CHAPTERS_AUDIO_TXT = 0;
   if (s.CHAPTERS_AUDIO_TXT == 0) type_audio_jump_marks(s);
 }

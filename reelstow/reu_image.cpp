@@ -10,8 +10,8 @@ namespace reelstow {
 
 void print_not_written(State& s, const std::string& name) {
   s.console.line_end();
-  s.console.print_items_line(
-      {s.say("Die Datei ", "The file "), name, s.say(" konnte nicht geschrieben werden.", " could not be written.")});
+  s.console.print_phrases_line({std::string(s.say("Die Datei", "The file")), name,
+                                std::string(s.say("konnte nicht geschrieben werden.", "could not be written."))});
 }
 
 // No broken image stays behind, and nothing that another run put at the name is removed.

@@ -238,14 +238,16 @@ TEST_P(TakingChaptersTxt, AsksNothingAndLeavesItUnchanged) {
   EXPECT_TRUE(front.errors_shown().empty());
 }
 
-// The values are taken as their entries store them: a fraction whose low
-// byte rounds to a byte fits, by the whole-number rounding (ties to even).
+// Every start the typed entry would take at its place is taken, up to the
+// last frame, 99; a file's -0 is the value 0 (only the typed text "-0" is
+// refused, for the way it writes zero).
 INSTANTIATE_TEST_SUITE_P(
     Values, TakingChaptersTxt,
     ::testing::Values(TakenFile{"WholeStarts", " 3 \r\n 7 \r\n", 2, bytes({0, 3, 0, 7})},
-                      TakenFile{"FractionsByTheEntryEncoding",
-                                " 2.5 \r\n 3.5 \r\n 255.4 \r\n 510.5 \r\n 65535.4 \r\n -0 \r\n", 6,
-                                bytes({0, 2, 0, 4, 0, 255, 1, 254, 255, 255, 0, 0})}),
+                      TakenFile{"EachJustAboveTheOneBefore", " 0 \r\n 1 \r\n 2 \r\n", 3, bytes({0, 0, 0, 1, 0, 2})},
+                      TakenFile{"StartAtTheLastFrame", " 0 \r\n 99 \r\n", 2, bytes({0, 0, 0, 99})},
+                      TakenFile{"OnlyStartAtTheLastFrame", " 99 \r\n", 1, bytes({0, 99})},
+                      TakenFile{"MinusZeroAsFrameZero", " -0 \r\n 5 \r\n", 2, bytes({0, 0, 0, 5})}),
     [](const ::testing::TestParamInfo<TakenFile>& param_info) { return std::string(param_info.param.name); });
 
 TEST_F(Chapters, DecliningChaptersTxtOverwritesItWithTypedStarts) {
@@ -274,6 +276,7 @@ TEST_P(UnusableChaptersTxt, SaysWhyAndAsksForStarts) {
   EXPECT_NE(text.find("Up to 16 chapters can be generated."), std::string::npos);
   EXPECT_EQ(s.CHAPTERS_TXT, 0);
   EXPECT_EQ(s.ANZAHL_KAPITEL, 1);
+  EXPECT_EQ(chapter_area(), table(bytes({0, 5})) + table(""));
   EXPECT_EQ(read_file("chapters.txt"), " 5 \r\n");
   EXPECT_TRUE(front.errors_shown().empty());
 }
@@ -284,15 +287,25 @@ std::string seventeen_lines() {
   return content;
 }
 
+// With 100 frames a start lies from 0 to 99, above the start before it, and
+// is whole: a file is refused at the first value that the typed entry would
+// refuse at its place. Where the line is longer than a row, it breaks
+// between phrases.
 INSTANTIATE_TEST_SUITE_P(
-    ValuesTheTableCannotHold, UnusableChaptersTxt,
+    ValuesTheEntryRefuses, UnusableChaptersTxt,
     ::testing::Values(UnusableFile{"", "no value"}, UnusableFile{seventeen_lines(), "more than 16 values"},
-                      UnusableFile{" 1 \r\n-1 \r\n", "the value -1 does not fit the table"},
-                      UnusableFile{" -.5 \r\n", "the value -.5 does not fit the table"},
-                      UnusableFile{" 255.5 \r\n", "the value 255.5 does not fit the table"},
-                      UnusableFile{" 65535.5 \r\n", "the value 65535.5 does not fit the table"},
-                      UnusableFile{" 65536 \r\n", "the value 65536 does not fit the table"},
-                      UnusableFile{" 1 \r\n 1E39 \r\n", "a value lies outside the number range"}));
+                      UnusableFile{" 1 \r\n 1E39 \r\n", "a value lies outside the number range"},
+                      UnusableFile{"-1 \r\n", "the value -1 is below 0, the lowest for chapter 1"},
+                      UnusableFile{" 1 \r\n-1 \r\n", "the value -1 is below 2, the lowest for chapter 2"},
+                      UnusableFile{" 10 \r\n 10 \r\n", "the value 10 is below 11, the lowest for chapter 2"},
+                      UnusableFile{" 10 \r\n 20 \r\n 9 \r\n", "the value 9 is below 21, the lowest for chapter 3"},
+                      UnusableFile{" 100 \r\n", "the value 100 is above 99,\nthe highest for chapter 1"},
+                      UnusableFile{" 0 \r\n 99 \r\n 100 \r\n", "the value 100 is above 99,\nthe highest for chapter 3"},
+                      UnusableFile{" 65536 \r\n", "the value 65536 is above 99,\nthe highest for chapter 1"},
+                      UnusableFile{" -.5 \r\n", "the value -.5 is not a whole number"},
+                      UnusableFile{" 2.5 \r\n", "the value 2.5 is not a whole number"},
+                      UnusableFile{" 0 \r\n 1 \r\n 255.5 \r\n", "the value 255.5 is not a whole number"},
+                      UnusableFile{" 65535.5 \r\n", "the value 65535.5 is not a whole number"}));
 
 struct RestartCase {
   float behaviour_before;
@@ -396,12 +409,13 @@ TEST_P(ChaptersTxtInARun, TakesWhatTheTableCanStore) {
 
 INSTANTIATE_TEST_SUITE_P(
     Values, ChaptersTxtInARun,
-    ::testing::Values(ChaptersTxtRun{"FractionStoredByTheEntryEncoding", " 0 \r\n 2.5 \r\n 255.4 \r\n",
-                                     bytes({0, 0, 0, 2, 0, 255}), ""},
+    ::testing::Values(ChaptersTxtRun{"StartAtTheLastFrame", " 0 \r\n 9 \r\n", bytes({0, 0, 0, 9}), ""},
+                      ChaptersTxtRun{"StartPastTheLastFrame", " 0 \r\n 5000 \r\n", "",
+                                     "the value 5000 is above 9,\nthe highest for chapter 2"},
+                      ChaptersTxtRun{"FractionIsNoFrameNumber", " 0 \r\n 2.5 \r\n 3 \r\n", "",
+                                     "the value 2.5 is not a whole number"},
                       ChaptersTxtRun{"NegativeValueNamedAfterABlank", " 0 \r\n-5 \r\n", "",
-                                     "the value -5 does not fit the table"},
-                      ChaptersTxtRun{"LowByteRoundingTo256", " 255.5 \r\n", "",
-                                     "the value 255.5 does not fit the table"}),
+                                     "the value -5 is below 1, the lowest for chapter 2"}),
     [](const ::testing::TestParamInfo<ChaptersTxtRun>& param_info) { return std::string(param_info.param.name); });
 
 /// The jump-mark step with three chapters and a WAV file of 11700 samples.
@@ -571,18 +585,115 @@ TEST_P(UnusableChaptersAudioTxt, SaysWhyAndAsksForMarks) {
   EXPECT_NE(text.find("chapters_audio.txt cannot be used: " + GetParam().reason + "\n"), std::string::npos) << text;
   EXPECT_EQ(s.CHAPTERS_AUDIO_TXT, 0);
   EXPECT_EQ(s.ANZAHL_KAPITEL_AUDIO, 3);
+  EXPECT_EQ(chapter_area(), table("") + table(page_entries(GetParam().wavpos, {0, 300, 11000})));
   EXPECT_EQ(read_file("chapters_audio.txt"), " 0 \r\n 300 \r\n 11000 \r\n");
   EXPECT_TRUE(front.errors_shown().empty());
 }
 
-// 16,765,184 leaves room for 12,032 samples up to the end of page 65535.
+// Mark 1 lies from 0 to 11187, mark 2 up to 11443, mark 3 up to 11699, each at
+// least 257 above the one before; a fourth mark of three chapters may reach
+// the last sample. 16,765,184 leaves room for 12,032 samples up to the end of
+// page 65535: the track's own end comes first.
 INSTANTIATE_TEST_SUITE_P(
-    PagesTheTableCannotHold, UnusableChaptersAudioTxt,
-    ::testing::Values(UnusableMarks{1048576, "", "no value"},
-                      UnusableMarks{1048576, seventeen_lines(), "more than 16 values"},
-                      UnusableMarks{0, " 0 \r\n-1 \r\n", "the value -1 does not fit the table"},
-                      UnusableMarks{16765184, " 12032 \r\n", "the value 12032 does not fit the table"},
-                      UnusableMarks{1048576, " 0 \r\n 3000000000 \r\n", "a value lies outside the number range"}));
+    MarksTheEntryRefuses, UnusableChaptersAudioTxt,
+    ::testing::Values(
+        UnusableMarks{1048576, "", "no value"}, UnusableMarks{1048576, seventeen_lines(), "more than 16 values"},
+        UnusableMarks{1048576, " 0 \r\n 3000000000 \r\n", "a value lies outside the number range"},
+        UnusableMarks{1048576, "-1 \r\n", "the value -1 is below 0,\nthe lowest for chapter 1"},
+        UnusableMarks{0, " 0 \r\n-1 \r\n", "the value -1 is below 257,\nthe lowest for chapter 2"},
+        UnusableMarks{1048576, " 0 \r\n 256 \r\n", "the value 256 is below 257,\nthe lowest for chapter 2"},
+        UnusableMarks{1048576, " 11187 \r\n 11443 \r\n", "the value 11443 is below 11444,\nthe lowest for chapter 2"},
+        UnusableMarks{1048576, " 100000 \r\n", "the value 100000 is above 11187,\nthe highest for chapter 1"},
+        UnusableMarks{1048576, " 11188 \r\n", "the value 11188 is above 11187,\nthe highest for chapter 1"},
+        UnusableMarks{1048576, " 0 \r\n 11444 \r\n", "the value 11444 is above 11443,\nthe highest for chapter 2"},
+        UnusableMarks{1048576, " 0 \r\n 300 \r\n 11700 \r\n",
+                      "the value 11700 is above 11699,\nthe highest for chapter 3"},
+        UnusableMarks{1048576, " 0 \r\n 300 \r\n 600 \r\n 11700 \r\n",
+                      "the value 11700 is above 11699,\nthe highest for chapter 4"},
+        UnusableMarks{16765184, " 12032 \r\n", "the value 12032 is above 11187,\nthe highest for chapter 1"}));
+
+struct TakenMarks {
+  const char* name;
+  std::string content;
+  std::vector<std::int32_t> marks;
+};
+
+class TakingChaptersAudioTxt : public JumpMarkDialogue, public ::testing::TestWithParam<TakenMarks> {};
+
+TEST_P(TakingChaptersAudioTxt, TakesEveryMarkTheEntryWouldTakeAtItsPlace) {
+  const TakenMarks& c = GetParam();
+  write_file("chapters_audio.txt", c.content);
+  front.type("yy");
+  ASSERT_TRUE(run(reelstow::audio_jump_marks));
+  EXPECT_EQ(s.CHAPTERS_AUDIO_TXT, 1);
+  ASSERT_EQ(s.ANZAHL_KAPITEL_AUDIO, static_cast<float>(c.marks.size()));
+  for (std::size_t i = 0; i < c.marks.size(); ++i) EXPECT_EQ(s.KAPITEL_AUDIO[i + 1], c.marks[i]) << i;
+  EXPECT_EQ(chapter_area(), table("") + table(page_entries(1048576, c.marks)));
+  EXPECT_EQ(read_file("chapters_audio.txt"), c.content);
+  EXPECT_EQ(screen().find("cannot be used"), std::string::npos) << screen();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    ThreeChapters, TakingChaptersAudioTxt,
+    ::testing::Values(TakenMarks{"FirstMarkAtItsLargest", " 11187 \r\n", {11187}},
+                      TakenMarks{"SecondMarkAtItsLargest", " 0 \r\n 11443 \r\n", {0, 11443}},
+                      TakenMarks{"EachAtItsSmallestThenTheLastSample", " 0 \r\n 257 \r\n 11699 \r\n", {0, 257, 11699}},
+                      TakenMarks{"AFourthMarkAtTheLastSample", " 0 \r\n 300 \r\n 600 \r\n 11699 \r\n",
+                                 {0, 300, 600, 11699}},
+                      TakenMarks{"AFractionRoundedToAWholeSample", " 0 \r\n 300.5 \r\n", {0, 300}}),
+    [](const ::testing::TestParamInfo<TakenMarks>& param_info) { return std::string(param_info.param.name); });
+
+struct RefusalRows {
+  const char* name;
+  std::string language;
+  std::string file;
+  std::string content;
+  std::vector<std::string> rows;  ///< the screen rows of the refusal
+};
+
+class RefusalLine : public JumpMarkDialogue, public ::testing::TestWithParam<RefusalRows> {};
+
+// The refusal of a reuse file is longer than a row in some cases: it breaks
+// between its phrases, each row holding whole ones.
+TEST_P(RefusalLine, BreaksOnlyBetweenPhrases) {
+  const RefusalRows& c = GetParam();
+  s.SPRACHE = c.language;
+  write_file(c.file, c.content);
+  front.type("yy");
+  if (c.file == "chapters.txt") {
+    type_lines({"e"});
+    ASSERT_TRUE(run(reelstow::chapters));
+  } else {
+    type_lines({"0", "300", "11000"});
+    ASSERT_TRUE(run(reelstow::audio_jump_marks));
+  }
+  std::string rows;
+  for (const std::string& row : c.rows) {
+    EXPECT_LE(row.size(), 80u) << row;
+    rows += row + "\n";
+  }
+  const std::string anew = c.language == "de" ? "Die Werte werden neu eingegeben." : "The values are entered anew.";
+  EXPECT_NE(screen().find("\n" + rows + anew + "\n"), std::string::npos) << screen();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    BothLanguages, RefusalLine,
+    ::testing::Values(
+        RefusalRows{"GermanValueOutsideTheNumberRange", "de", "chapters_audio.txt", " 0 \r\n 3000000000 \r\n",
+                    {"chapters_audio.txt kann nicht genutzt werden: ein Wert", "liegt ausserhalb des Zahlenbereichs"}},
+        RefusalRows{"GermanStartBelowItsPlace", "de", "chapters.txt", "-30000 \r\n",
+                    {"chapters.txt kann nicht genutzt werden: der Wert -30000 ist kleiner als 0,",
+                     "der niedrigste fuer Kapitel 1"}},
+        RefusalRows{"GermanMarkPastTheTrack", "de", "chapters_audio.txt", " 100000 \r\n",
+                    {"chapters_audio.txt kann nicht genutzt werden: der Wert 100000",
+                     "ist groesser als 11187, der hoechste fuer Kapitel 1"}},
+        RefusalRows{"GermanFractionOfAFrame", "de", "chapters.txt", " 0 \r\n 2.5 \r\n",
+                    {"chapters.txt kann nicht genutzt werden: der Wert 2.5 ist keine ganze Zahl"}},
+        RefusalRows{"EnglishMarkPastTheTrack", "en", "chapters_audio.txt", " 100000 \r\n",
+                    {"chapters_audio.txt cannot be used: the value 100000 is above 11187,", "the highest for chapter 1"}},
+        RefusalRows{"EnglishStartPastTheLastFrame", "en", "chapters.txt", " 0 \r\n 5000 \r\n",
+                    {"chapters.txt cannot be used: the value 5000 is above 99,", "the highest for chapter 2"}}),
+    [](const ::testing::TestParamInfo<RefusalRows>& param_info) { return std::string(param_info.param.name); });
 
 // A whole run in German of three pictures, three chapters and a WAV file of
 // 11700 samples: a first mark at its largest value leaves the second none,

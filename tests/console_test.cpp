@@ -88,6 +88,18 @@ TEST_F(ConsoleTest, PrintLineEndsTheLine) {
   EXPECT_EQ(console.cursor_row(), 3);
 }
 
+// The blank between two phrases goes with the first: a phrase that would end
+// past column 80, or whose blank would, starts the next row; nothing breaks
+// inside a phrase, and the line end follows the last phrase.
+TEST_F(ConsoleTest, PhrasesLineMovesAPhraseThatDoesNotFitWholeToTheNextRow) {
+  const std::string seventy_four(74, 'x');
+  console.print_phrases_line({seventy_four, "abcde", "fgh", std::string(78, 'y'), "z"});
+  EXPECT_EQ(testing_support::trimmed_row(console.window(), 1), seventy_four);
+  EXPECT_EQ(testing_support::trimmed_row(console.window(), 2), "abcde fgh");
+  EXPECT_EQ(testing_support::trimmed_row(console.window(), 3), std::string(78, 'y') + " z");
+  EXPECT_EQ(console.cursor_row(), 4);
+}
+
 TEST_F(ConsoleTest, EndProgramEndsAtOnce) {
   EXPECT_THROW(console.end_program(), common::ProgramEnd);
 }

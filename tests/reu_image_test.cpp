@@ -200,6 +200,21 @@ TEST(ImageCreation, StopsWhenTheImageCannotBeCreated) {
       << bench.screen();
 }
 
+// A long name moves the rest of the message to the next row whole, with no
+// blank before it.
+TEST(ImageCreation, ALongNameLeavesTheMessageWholeOnTheNextRow) {
+  TempFolder folder;
+  const std::string name(60, 'n');
+  std::filesystem::create_directory(name + ".reu");
+  StepBench bench;
+  reelstow::State& s = bench.in("de");
+  s.DATEINAME = name;
+  EXPECT_THROW(reelstow::image_creation(s), reelstow::EndRun);
+  EXPECT_EQ(bench.screen().rfind("\nDie Datei " + name + ".reu\nkonnte nicht geschrieben werden.\n"
+                                 "Konvertierung wurde abgebrochen.\n", 0), 0u)
+      << bench.screen();
+}
+
 TEST(ImageWrite, FailedWriteDeletesTheImageAndStops) {
   TempFolder folder;
   write_file("clip.reu", "partial image");
