@@ -38,22 +38,24 @@ TEST(FolderListing, ReplacesAnOldListing) {
   EXPECT_EQ(read_file("dir.txt"), "1.kla\r\ndir.txt\r\n");
 }
 
-// Every listed name reads back as the string fields the folder analysis
-// expects: blanks around it dropped, commas splitting it, a double quote
-// inside it kept; the names whose fields would carry something else (a line
-// end, a Ctrl-Z that ends the whole listing, an opening double quote that
-// runs across the names after it) are left out.
-TEST(FolderListing, ReadsBackAsTheStringFieldsOfTheNamesItCanCarry) {
+// Every listed name reads back as itself, one string field per line; a name
+// whose field would give something else is left out: blanks or tabs around
+// it would be dropped, a comma would split it, a line end would end it, a
+// Ctrl-Z would end the whole listing, an opening double quote would run on
+// across the names after it. Blanks, tabs and double quotes inside stay.
+TEST(FolderListing, ListsOnlyNamesThatReadBackAsThemselves) {
   TempFolder folder;
-  for (const char* name : {"2.kla", " lead.kla", "movie.wav", "a,b.kla", "say\"x\".kla", "two\nlines.kla", "cr\r.kla",
-                           "\"quoted.kla", " \"x.reu", "\t\"tab.kla", "stop\x1a.kla"})
+  for (const char* name : {"2.kla", " lead.kla", "trail.kla ", "\ttab.kla", "tab.kla\t", "a b\tc.kla", "movie.wav",
+                           "a,b.kla", "say\"x\".kla", "two\nlines.kla", "cr\r.kla", "\"quoted.kla", " \"x.reu",
+                           "\t\"tab.kla", "stop\x1a.kla"})
     write_file(name, "");
-  EXPECT_EQ(common::folder_names(), (Names{" lead.kla", "2.kla", "a,b.kla", "dir.txt", "movie.wav", "say\"x\".kla"}));
+  const Names listed{"2.kla", "a b\tc.kla", "dir.txt", "movie.wav", "say\"x\".kla"};
+  EXPECT_EQ(common::folder_names(), listed);
   ASSERT_TRUE(common::run_command("dir /b > dir.txt"));
   common::TextReader listing("dir.txt");
   Names fields;
   while (!listing.at_end()) fields.push_back(listing.read_string_field());
-  EXPECT_EQ(fields, (Names{"lead.kla", "2.kla", "a", "b.kla", "dir.txt", "movie.wav", "say\"x\".kla"}));
+  EXPECT_EQ(fields, listed);
 }
 
 // The folder holds UTF-8 names; the listing gives them in code page 437, in
