@@ -49,6 +49,12 @@ bool write_listing() {
   return listing.close();
 }
 
+// "del NAME": removes the file unless it is write-protected, as del refuses
+// to remove a read-only file: a failed run leaves such a playlist.txt.
+void del(const std::string& name) {
+  if (!is_write_protected(name)) delete_file(name);
+}
+
 }  // namespace
 
 std::optional<std::vector<std::string>> folder_names() {
@@ -73,9 +79,9 @@ std::optional<std::vector<std::string>> folder_names() {
 // (never a folder) and nothing else.
 bool run_command(std::string_view line) {
   if (line == kListingCommand) return write_listing();
-  for (const std::string_view del : kDeleteCommands) {
-    if (line == del) {
-      delete_file(std::string(line.substr(line.find(' ') + 1)));
+  for (const std::string_view command : kDeleteCommands) {
+    if (line == command) {
+      del(std::string(line.substr(line.find(' ') + 1)));
       return true;
     }
   }

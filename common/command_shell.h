@@ -14,8 +14,9 @@ namespace common {
 ///                       file layer, one text item per name of
 ///                       folder_names(); true only when the folder was
 ///                       read, dir.txt created and every name written;
-///   "del playlist.txt", "del dir.txt"  remove that file (true, also when
-///                       there was nothing to remove).
+///   "del playlist.txt", "del dir.txt"  remove that file unless it is
+///                       write-protected, as del leaves a read-only file
+///                       (true, also when nothing was removed).
 /// Any other line is refused, does nothing and gives false. No error is
 /// reported: a listing that was not written in full is only told by false,
 /// and its dir.txt must not be read.

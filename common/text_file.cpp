@@ -78,6 +78,15 @@ int open_error(const std::string& name, int error) {
   return kFileNotFound;
 }
 
+// Why the plain file `system` (the system's name) with the status `info`
+// is write-protected: this user may not write it, or its mode gives no one
+// write permission, the read-only attribute's form, which protects the file
+// from the superuser too. Gives errno, or 0.
+int write_protection(const std::string& system, const struct stat& info) {
+  if ((info.st_mode & 0222) == 0) return EACCES;
+  return ::faccessat(AT_FDCWD, system.c_str(), W_OK, AT_EACCESS) == 0 ? 0 : errno;
+}
+
 // The error number for a failed read or write with errno `error`.
 int transfer_error(int error) { return is_refusal(error) ? kPermissionDenied : kPathFileAccessError; }
 
@@ -293,13 +302,13 @@ int create_temporary(const std::string& name, std::string& temporary) {
 }
 
 // Why the file under `name` may not be replaced: a folder of that name, or a
-// file that this user may not write (a read-only file stays as it is). A
-// symbolic link or another kind of entry is replaced. Gives errno, or 0.
+// write-protected file (which stays as it is). A symbolic link or another
+// kind of entry is replaced. Gives errno, or 0.
 int replace_refusal(const std::string& name, struct stat& info) {
   const std::string system = system_name(name);
   if (::lstat(system.c_str(), &info) != 0) return 0;
   if (S_ISDIR(info.st_mode)) return EISDIR;
-  if (S_ISREG(info.st_mode) && ::faccessat(AT_FDCWD, system.c_str(), W_OK, AT_EACCESS) != 0) return errno;
+  if (S_ISREG(info.st_mode)) return write_protection(system, info);
   return 0;
 }
 
@@ -575,6 +584,12 @@ bool file_exists(const std::string& name) {
 }
 
 void delete_file(const std::string& name) { ::unlink(system_name(name).c_str()); }
+
+bool is_write_protected(const std::string& name) {
+  const std::string system = system_name(name);
+  struct stat info {};
+  return ::lstat(system.c_str(), &info) == 0 && S_ISREG(info.st_mode) && write_protection(system, info) != 0;
+}
 
 bool copy_file(const std::string& source, const std::string& target) {
   std::error_code error;

@@ -72,7 +72,7 @@ class TextReader {
 class TextWriter {
  public:
   /// Starts the file (error 76, 70 ...): refused when the name is a folder
-  /// or a file that may not be written.
+  /// or a write-protected file (is_write_protected).
   explicit TextWriter(const std::string& name);
   ~TextWriter();
   TextWriter(const TextWriter&) = delete;
@@ -181,6 +181,10 @@ bool read_file_of_length(const std::string& name, std::string& bytes);
 bool file_exists(const std::string& name);
 /// Removes the file; a missing file or a failure is not reported.
 void delete_file(const std::string& name);
+/// True for a file (not a link, not a folder) that this user may not write,
+/// or whose mode gives no one write permission (the read-only attribute's
+/// form, which holds for the superuser too).
+bool is_write_protected(const std::string& name);
 /// Makes `target` an exact copy of `source`, replacing it. Reports nothing;
 /// returns false when the copy failed.
 bool copy_file(const std::string& source, const std::string& target);

@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -147,6 +149,53 @@ TEST(CommandShell, DelRemovesOnlyThePlaylistAndTheListing) {
   EXPECT_FALSE(exists("dir.txt"));
   EXPECT_TRUE(exists("1.kla"));
   EXPECT_TRUE(exists("x"));
+}
+
+struct DelCase {
+  const char* what;
+  unsigned mode;
+  bool removed;
+};
+
+// del leaves a write-protected file as it is: one that the user may not
+// write, or, for every user the superuser included, one whose mode gives no
+// one write permission, as the read-only attribute.
+TEST(CommandShell, DelLeavesAWriteProtectedFile) {
+  const DelCase cases[] = {{"read-only for all", 0444, false},
+                           {"read-only for the owner alone", 0400, false},
+                           {"no permission at all", 0, false},
+                           {"writable for all", 0666, true},
+                           {"writable but not readable", 0222, true}};
+  for (const bool ordinary : {false, true}) {
+    for (const DelCase& c : cases) {
+      SCOPED_TRACE(std::string(c.what) + (ordinary ? ", run by an ordinary user" : ", run by the test's user"));
+      TempFolder folder;
+      write_file("playlist.txt", "kept");
+      ::chmod("playlist.txt", c.mode);
+      {
+        std::optional<testing_support::OrdinaryUser> user;
+        if (ordinary) user.emplace(folder);
+        EXPECT_TRUE(common::run_command("del playlist.txt"));
+      }
+      EXPECT_EQ(exists("playlist.txt"), !c.removed);
+    }
+  }
+}
+
+// Run by the superuser, an ordinary user may not write a file of the
+// superuser's with mode 644, and del leaves it too; its owner removes it.
+TEST(CommandShell, DelLeavesAFileTheOrdinaryUserMayNotWrite) {
+  if (::geteuid() != 0) GTEST_SKIP() << "only the superuser can run as another user";
+  TempFolder folder;
+  write_file("dir.txt", "kept");
+  ::chmod("dir.txt", 0644);
+  {
+    testing_support::OrdinaryUser user(folder);
+    EXPECT_TRUE(common::run_command("del dir.txt"));
+  }
+  EXPECT_EQ(read_file("dir.txt"), "kept");
+  EXPECT_TRUE(common::run_command("del dir.txt"));
+  EXPECT_FALSE(exists("dir.txt"));
 }
 
 TEST(CommandShell, OtherLinesDoNothing) {

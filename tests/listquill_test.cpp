@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <cctype>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -143,5 +146,34 @@ INSTANTIATE_TEST_SUITE_P(
                     without_number("frame_0002.bmp")},
         FailureCase{"a gap to a number a float cannot count to", {"1.bmp", "20000000.bmp"}, kTooManyEntries}),
     case_name<FailureCase>);
+
+// A write-protected playlist.txt (mode 444) cannot be replaced: the run says
+// so and leaves it as it was, for the superuser too, since no one has a
+// write permission for it.
+TEST(ListquillFailure, LeavesAReadOnlyPlaylistAsItWas) {
+  for (const bool ordinary : {false, true}) {
+    SCOPED_TRACE(ordinary ? "run by an ordinary user" : "run by the test's user");
+    TempFolder folder;
+    for (const char* name : {"1.bmp", "2.bmp"}) write_file(name, "");
+    write_file("playlist.txt", " 0 \r\n 0 \r\n");
+    ::chmod("playlist.txt", 0444);
+    std::string screen;
+    {
+      std::optional<testing_support::OrdinaryUser> user;
+      if (ordinary) user.emplace(folder);
+      screen = run_listquill();
+    }
+    EXPECT_EQ(read_file("playlist.txt"), " 0 \r\n 0 \r\n");
+    struct stat info {};
+    ASSERT_EQ(::stat("playlist.txt", &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0444u);
+    EXPECT_FALSE(exists("dir.txt"));
+    EXPECT_NE(screen.find("\n\nFehler: playlist.txt kann nicht erstellt werden !\n"
+                          "Error : playlist.txt cannot be created !\n" +
+                          std::string(kEnd)),
+              std::string::npos)
+        << screen;
+  }
+}
 
 }  // namespace
