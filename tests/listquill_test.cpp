@@ -110,6 +110,16 @@ std::string without_number(const std::string& name) {
          " does not begin with a sequence number !";
 }
 
+// The reason for a sequence number one or more above the last but past
+// 16777216; `between` stands between the name and the reason: a blank, or a
+// line end where the reason does not fit behind the name and moves whole.
+std::string too_high_to_count(const std::string& name, const char* between = " ") {
+  return "Fehler: Laufnummer von " + name + between + "zu hoch zum Zaehlen (ueber 16777216) !\n" +
+         "Error : sequence number of " + name + between + "too high to count (above 16777216) !";
+}
+
+const std::string kLongName = "20000001_a_frame_picture_with_a_rather_long_name.bmp";
+
 const std::string kTooManyEntries =
     "Fehler: maximale Anzahl an Playlisteintraegen (65535) ueberschritten !\n"
     "Error : maximum number of playlist entrys (65535) exceeded !";
@@ -144,7 +154,21 @@ INSTANTIATE_TEST_SUITE_P(
         FailureCase{"a name without a number", {"1.bmp", "x.bmp"}, without_number("x.bmp")},
         FailureCase{"names numbered behind a prefix", {"frame_0001.bmp", "frame_0002.bmp"},
                     without_number("frame_0002.bmp")},
-        FailureCase{"a gap to a number a float cannot count to", {"1.bmp", "20000000.bmp"}, kTooManyEntries}),
+        FailureCase{"a gap to a number a float cannot count to", {"1.bmp", "20000000.bmp"}, kTooManyEntries},
+        FailureCase{"names one apart where a float no longer counts by one", {"20000000.bmp", "20000001.bmp"},
+                    too_high_to_count("20000001.bmp")},
+        FailureCase{"the first number past the last countable one", {"16777215.bmp", "16777216.bmp", "16777217.bmp"},
+                    too_high_to_count("16777217.bmp")},
+        FailureCase{"a number past 16777216 that a float reads as one more", {"16777215.bmp", "16777217.bmp"},
+                    too_high_to_count("16777217.bmp")},
+        FailureCase{"a gap of a few past the last countable number", {"16777216.bmp", "16777219.bmp"},
+                    too_high_to_count("16777219.bmp")},
+        FailureCase{"a long name past the last countable number", {"20000000.bmp", kLongName},
+                    too_high_to_count(kLongName, "\n")},
+        FailureCase{"a duplicate past the last countable number", {"20000000.bmp", "20000000b.bmp"},
+                    out_of_step("20000000b.bmp")},
+        FailureCase{"a fraction past the last countable number", {"20000000.bmp", "20000001.5.bmp"},
+                    out_of_step("20000001.5.bmp")}),
     case_name<FailureCase>);
 
 // A write-protected playlist.txt (mode 444) cannot be replaced: the run says
