@@ -9,6 +9,7 @@
 #include "common/checked_text_writer.h"
 #include "common/file_names.h"
 #include "common/file_operations.h"
+#include "common/string_field.h"
 
 namespace common {
 namespace {
@@ -17,18 +18,6 @@ constexpr std::string_view kListingCommand = "dir /b > dir.txt";
 constexpr std::string_view kListingName = "dir.txt";
 // The only files a command line removes: Listquill's playlist and the listing.
 constexpr std::string_view kDeleteCommands[] = {"del playlist.txt", "del dir.txt"};
-
-// A name that reads back as a string field of its own, whole: a line end
-// would split it into two lines, a Ctrl-Z would end the reading of the whole
-// listing, and a field opening with a double quote (after the blanks and
-// tabs a field skips) would run on across the following names to the next
-// double quote. Commas are kept: they split a name into pieces, as the
-// folder analysis expects.
-bool fits_a_field(std::string_view name) {
-  if (name.find_first_of("\r\n\x1a") != std::string_view::npos) return false;
-  const std::size_t first = name.find_first_not_of(" \t");
-  return first == std::string_view::npos || name[first] != '"';
-}
 
 // The names of the working folder as the system holds them, hidden names
 // (those beginning with ".", which also covers "." and "..") left out.
@@ -61,6 +50,12 @@ bool write_listing() {
   return listing.close();
 }
 
+// "del NAME": removes the file unless it is write-protected, as del refuses
+// to remove a read-only file: a failed run leaves such a playlist.txt.
+void del(const std::string& name) {
+  if (!is_write_protected(name)) delete_file(name);
+}
+
 }  // namespace
 
 std::optional<std::vector<std::string>> folder_names() {
@@ -70,10 +65,13 @@ std::optional<std::vector<std::string>> folder_names() {
   if (std::find(system_names.begin(), system_names.end(), kListingName) == system_names.end())
     system_names.emplace_back(kListingName);
   std::sort(system_names.begin(), system_names.end());  // std::string orders by unsigned byte value
+  // A name whose line the folder analysis would read as another name (cut
+  // at a comma, stripped of a blank, run on past a double quote) would name
+  // a file the folder does not hold, or one it holds twice: it is left out.
   std::vector<std::string> names;
   for (const std::string& system : system_names) {
     std::optional<std::string> name = program_name(system);
-    if (name && fits_a_field(*name)) names.push_back(std::move(*name));
+    if (name && reads_back_as_string_field(*name)) names.push_back(std::move(*name));
   }
   return names;
 }
@@ -82,9 +80,9 @@ std::optional<std::vector<std::string>> folder_names() {
 // (never a folder) and nothing else.
 bool run_command(std::string_view line) {
   if (line == kListingCommand) return write_listing();
-  for (const std::string_view del : kDeleteCommands) {
-    if (line == del) {
-      delete_file(std::string(line.substr(line.find(' ') + 1)));
+  for (const std::string_view command : kDeleteCommands) {
+    if (line == command) {
+      del(std::string(line.substr(line.find(' ') + 1)));
       return true;
     }
   }

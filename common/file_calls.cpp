@@ -105,6 +105,11 @@ bool copy_bytes(int from, int to, std::int64_t length) {
   return true;
 }
 
+int write_protection(const std::string& system, const struct stat& info) {
+  if ((info.st_mode & 0222) == 0) return EACCES;
+  return ::faccessat(AT_FDCWD, system.c_str(), W_OK, AT_EACCESS) == 0 ? 0 : errno;
+}
+
 int open_or_report(const std::string& name, int flags) {
   const int fd = open_file(name, flags);
   if (fd < 0) raise_error(open_error(name, errno));

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <sys/types.h>
 
 #include <cstdint>
@@ -44,6 +45,12 @@ bool is_file_at(int fd, const std::string& name);
 /// Copies the first `length` bytes of the file `from` into the file `to` at
 /// the same offsets; false (errno set) when a read or write failed.
 bool copy_bytes(int from, int to, std::int64_t length);
+
+/// Why the plain file `system` (the system's name) with the status `info` is
+/// write-protected: this user may not write it, or its mode gives no one
+/// write permission, the read-only attribute's form, which protects the file
+/// from the superuser too. Gives errno, or 0.
+int write_protection(const std::string& system, const struct stat& info);
 
 /// Opens `name` with `flags`; reports a failure and gives -1.
 int open_or_report(const std::string& name, int flags);

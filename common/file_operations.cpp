@@ -28,6 +28,12 @@ bool file_exists(const std::string& name) {
 
 void delete_file(const std::string& name) { ::unlink(system_name(name).c_str()); }
 
+bool is_write_protected(const std::string& name) {
+  const std::string system = system_name(name);
+  struct stat info {};
+  return ::lstat(system.c_str(), &info) == 0 && S_ISREG(info.st_mode) && write_protection(system, info) != 0;
+}
+
 bool link_new(const std::string& source, const std::string& target) {
   return clear_name(target) && link_file(source, target) == 0;
 }

@@ -1,5 +1,5 @@
 // Operations on whole files by name: reading one of a given length, the
-// existence test, deleting and a second name.
+// existence test, the write protection, deleting and a second name.
 // Every name is relative to the working folder (the current folder) and is
 // the program's name in code page 437: it reaches the system in UTF-8
 // (common/file_names.h). Failures are reported as common/file_errors.h says.
@@ -19,6 +19,10 @@ bool read_file_of_length(const std::string& name, std::string& bytes);
 bool file_exists(const std::string& name);
 /// Removes the file; a missing file or a failure is not reported.
 void delete_file(const std::string& name);
+/// True for a file (not a link, not a folder) that this user may not write,
+/// or whose mode gives no one write permission (the read-only attribute's
+/// form, which holds for the superuser too).
+bool is_write_protected(const std::string& name);
 /// Gives the file `source` the second name `target`: whatever stands at
 /// `target` is removed, never followed, and the name is taken only while it
 /// is free. Reports nothing; false when it failed.

@@ -9,11 +9,11 @@
 #include "common/file_calls.h"
 #include "common/file_errors.h"
 #include "common/number_text.h"
+#include "common/string_field.h"
 
 namespace common {
 namespace {
 
-constexpr char kCtrlZ = 26;
 constexpr int kEnd = -1;  // the result of a character read that met the end
 
 }  // namespace
@@ -23,7 +23,7 @@ TextReader::TextReader(const std::string& name) {
   if (fd < 0) return;
   const int read_failure = read_whole(fd, bytes_);
   ::close(fd);
-  content_end_ = std::min(bytes_.find(kCtrlZ), bytes_.size());
+  content_end_ = readable_content(bytes_).size();
   end_flag_ = content_end_ == 0 && !bytes_.empty();
   open_ = true;
   if (read_failure != 0) raise_error(transfer_error(read_failure));
@@ -94,10 +94,10 @@ void TextReader::finish_field(int ending) {
   if (ending == '\r' || ending == '\n') finish_line_end(ending);
 }
 
-// The first character that is not a blank (nor a tab when `tabs` is set).
-int TextReader::skip_blanks(bool tabs) {
+// The first character that is not a blank (a numeric field skips no tabs).
+int TextReader::skip_blanks() {
   int c = read_char();
-  while (c == ' ' || (tabs && c == '\t')) c = read_char();
+  while (c == ' ') c = read_char();
   return c;
 }
 
@@ -108,27 +108,21 @@ bool TextReader::check_open() const {
 
 std::string TextReader::read_string_field() {
   if (!check_open()) return {};
-  int c = skip_blanks(true);
-  if (c == kEnd) {
+  ScannedStringField field = scan_string_field(std::string_view(bytes_).substr(pos_, content_end_ - pos_));
+  pos_ += field.end;
+  const int ending = read_char();  // the comma, CR or LF that ended the field, or the end
+  if (!field.found) {
     raise_error(kInputPastEndOfFile);
     return {};
   }
-  std::string field;
-  if (c == '"') {
-    for (c = read_char(); c != '"' && c != kEnd; c = read_char()) field += static_cast<char>(c);
-    while (c != ',' && c != '\r' && c != '\n' && c != kEnd) c = read_char();
-  } else {
-    for (; c != ',' && c != '\r' && c != '\n' && c != kEnd; c = read_char()) field += static_cast<char>(c);
-    field.erase(field.find_last_not_of(" \t") + 1);
-  }
-  finish_field(c);
-  return field;
+  finish_field(ending);
+  return std::move(field.text);
 }
 
 // The number of one numeric field, with the move to the next field after it.
 ScannedField TextReader::read_numeric_field() {
   if (!check_open()) return {};
-  if (skip_blanks(false) == kEnd) {
+  if (skip_blanks() == kEnd) {
     raise_error(kInputPastEndOfFile);
     return {};
   }
@@ -138,7 +132,7 @@ ScannedField TextReader::read_numeric_field() {
   int c = read_char();
   while (c != ' ' && c != ',' && c != '\r' && c != '\n' && c != kEnd) c = read_char();
   if (c == ' ') {
-    c = skip_blanks(false);
+    c = skip_blanks();
     if (c != ',' && c != '\r' && c != '\n' && c != kEnd) {
       --pos_;
       return field;

@@ -42,7 +42,7 @@ class TextReader {
   int read_char();
   void finish_line_end(int first);
   void finish_field(int ending);
-  int skip_blanks(bool tabs);
+  int skip_blanks();
   bool check_open() const;
   ScannedField read_numeric_field();
 

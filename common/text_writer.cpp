@@ -39,13 +39,13 @@ int create_temporary(const std::string& name, std::string& temporary) {
 }
 
 // Why the file under `name` may not be replaced: a folder of that name, or a
-// file that this user may not write (a read-only file stays as it is). A
-// symbolic link or another kind of entry is replaced. Gives errno, or 0.
+// write-protected file (which stays as it is). A symbolic link or another
+// kind of entry is replaced. Gives errno, or 0.
 int replace_refusal(const std::string& name, struct stat& info) {
   const std::string system = system_name(name);
   if (::lstat(system.c_str(), &info) != 0) return 0;
   if (S_ISDIR(info.st_mode)) return EISDIR;
-  if (S_ISREG(info.st_mode) && ::faccessat(AT_FDCWD, system.c_str(), W_OK, AT_EACCESS) != 0) return errno;
+  if (S_ISREG(info.st_mode)) return write_protection(system, info);
   return 0;
 }
 

@@ -19,7 +19,7 @@ namespace common {
 class TextWriter {
  public:
   /// Starts the file (error 76, 70 ...): refused when the name is a folder
-  /// or a file that may not be written.
+  /// or a write-protected file (is_write_protected).
   explicit TextWriter(const std::string& name);
   ~TextWriter();
   TextWriter(const TextWriter&) = delete;

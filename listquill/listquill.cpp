@@ -25,6 +25,11 @@ struct State {
   float LETZTE_LAUFNUMMER = 0;
   float BILDNUMMER = 0;
   float ANZAHL_PL_EINTRAEGE = 0;
+  /// The sequence numbers of the current and of the last frame picture as
+  /// their names give them, before they become the float LAUFNUMMER: past
+  /// 2^24 a float tells numbers apart only in steps of two or more.
+  long double sequence_number = 0;
+  long double last_sequence_number = 0;
   /// True when the listing was written in full.
   bool listed = false;
 };
@@ -36,11 +41,16 @@ struct Stop {};
 constexpr float kLargestCountableNumber = 16777216.0f;
 constexpr float kMostEntries = 65535.0f;
 
+/// The end of a failed run, after its message: playlist.txt goes, on to ENDE.
+[[noreturn]] void stop_run() {
+  common::run_command("del playlist.txt");
+  throw Stop{};
+}
+
 [[noreturn]] void fail(State& s, std::initializer_list<std::string_view> lines) {
   s.console.line_end();
   s.console.print_lines(lines);
-  common::run_command("del playlist.txt");
-  throw Stop{};
+  stop_run();
 }
 
 [[noreturn]] void too_many_entries(State& s) {
@@ -64,11 +74,13 @@ void write_entry(State& s, common::CheckedTextWriter& playlist) {
 /// How far the new sequence number lies above the last one.
 float step(const State& s) { return s.LAUFNUMMER - s.LETZTE_LAUFNUMMER; }
 
-bool is_whole_step(float step) { return step >= 1 && step == std::floor(step); }
+bool is_whole_step(long double step) { return step >= 1 && step == std::floor(step); }
 
 /// The gap loop only ends when the new sequence number lies a whole number of
 /// at least 1 above the last one, within the range where a float counts by one.
-bool follows_last(const State& s) { return is_whole_step(step(s)) && s.LAUFNUMMER <= kLargestCountableNumber; }
+bool follows_last(const State& s) {
+  return is_whole_step(step(s)) && s.sequence_number <= kLargestCountableNumber;
+}
 
 /// Whether the gap up to the new sequence number would take the playlist past
 /// its limit: the repeats and the new picture's entry, counted before any of
@@ -76,6 +88,22 @@ bool follows_last(const State& s) { return is_whole_step(step(s)) && s.LAUFNUMME
 bool gap_beyond_the_limit(const State& s) {
   return is_whole_step(step(s)) &&
          static_cast<double>(s.ANZAHL_PL_EINTRAEGE) + static_cast<double>(step(s)) > kMostEntries;
+}
+
+/// Whether the new sequence number, as the names give them, lies a whole
+/// number above the last one but past where a float counts by one: names one
+/// apart there read as the same float.
+bool beyond_counting(const State& s) {
+  return is_whole_step(s.sequence_number - s.last_sequence_number) && s.sequence_number > kLargestCountableNumber;
+}
+
+/// The sequence number of a name past 16777216: told as phrases of their
+/// own, which a long name moves to the next line whole.
+[[noreturn]] void too_high_to_count(State& s) {
+  s.console.line_end();
+  s.console.print_items_line({"Fehler: Laufnummer von ", s.DN + " ", "zu hoch zum Zaehlen ", "(ueber 16777216) !"});
+  s.console.print_items_line({"Error : sequence number of ", s.DN + " ", "too high to count ", "(above 16777216) !"});
+  stop_run();
 }
 
 /// Why the new frame picture cannot follow the last one, and on to ENDE.
@@ -86,14 +114,17 @@ bool gap_beyond_the_limit(const State& s) {
              "Error : " + s.DN + " does not begin with a sequence number !"});
   }
   if (gap_beyond_the_limit(s)) too_many_entries(s);
+  if (beyond_counting(s)) too_high_to_count(s);
   fail(s, {"Fehler: Laufnummer von " + s.DN + " nicht ganzzahlig hoeher !",
            "Error : sequence number of " + s.DN + " not higher by a whole number !"});
 }
 
 void add_frame_picture(State& s, common::CheckedTextWriter& playlist) {
-  s.LAUFNUMMER = static_cast<float>(common::text_number(s.DN));
+  s.sequence_number = common::text_number(s.DN);
+  s.LAUFNUMMER = static_cast<float>(s.sequence_number);
   if (s.BILDNUMMER == -1) {
     s.LETZTE_LAUFNUMMER = s.LAUFNUMMER;
+    s.last_sequence_number = s.sequence_number;
     s.BILDNUMMER = 0;
     write_entry(s, playlist);
     return;
@@ -106,6 +137,7 @@ void add_frame_picture(State& s, common::CheckedTextWriter& playlist) {
   s.BILDNUMMER += 1;
   write_entry(s, playlist);
   s.LETZTE_LAUFNUMMER = s.LAUFNUMMER;
+  s.last_sequence_number = s.sequence_number;
 }
 
 bool is_frame_picture(std::string_view name) {

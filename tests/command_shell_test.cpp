@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -38,22 +40,24 @@ TEST(FolderListing, ReplacesAnOldListing) {
   EXPECT_EQ(read_file("dir.txt"), "1.kla\r\ndir.txt\r\n");
 }
 
-// Every listed name reads back as the string fields the folder analysis
-// expects: blanks around it dropped, commas splitting it, a double quote
-// inside it kept; the names whose fields would carry something else (a line
-// end, a Ctrl-Z that ends the whole listing, an opening double quote that
-// runs across the names after it) are left out.
-TEST(FolderListing, ReadsBackAsTheStringFieldsOfTheNamesItCanCarry) {
+// Every listed name reads back as itself, one string field per line; a name
+// whose field would give something else is left out: blanks or tabs around
+// it would be dropped, a comma would split it, a line end would end it, a
+// Ctrl-Z would end the whole listing, an opening double quote would run on
+// across the names after it. Blanks, tabs and double quotes inside stay.
+TEST(FolderListing, ListsOnlyNamesThatReadBackAsThemselves) {
   TempFolder folder;
-  for (const char* name : {"2.kla", " lead.kla", "movie.wav", "a,b.kla", "say\"x\".kla", "two\nlines.kla", "cr\r.kla",
-                           "\"quoted.kla", " \"x.reu", "\t\"tab.kla", "stop\x1a.kla"})
+  for (const char* name : {"2.kla", " lead.kla", "trail.kla ", "\ttab.kla", "tab.kla\t", "a b\tc.kla", "movie.wav",
+                           "a,b.kla", "say\"x\".kla", "two\nlines.kla", "cr\r.kla", "\"quoted.kla", " \"x.reu",
+                           "\t\"tab.kla", "stop\x1a.kla"})
     write_file(name, "");
-  EXPECT_EQ(common::folder_names(), (Names{" lead.kla", "2.kla", "a,b.kla", "dir.txt", "movie.wav", "say\"x\".kla"}));
+  const Names listed{"2.kla", "a b\tc.kla", "dir.txt", "movie.wav", "say\"x\".kla"};
+  EXPECT_EQ(common::folder_names(), listed);
   ASSERT_TRUE(common::run_command("dir /b > dir.txt"));
   common::TextReader listing("dir.txt");
   Names fields;
   while (!listing.at_end()) fields.push_back(listing.read_string_field());
-  EXPECT_EQ(fields, (Names{"lead.kla", "2.kla", "a", "b.kla", "dir.txt", "movie.wav", "say\"x\".kla"}));
+  EXPECT_EQ(fields, listed);
 }
 
 // The folder holds UTF-8 names; the listing gives them in code page 437, in
@@ -145,6 +149,53 @@ TEST(CommandShell, DelRemovesOnlyThePlaylistAndTheListing) {
   EXPECT_FALSE(exists("dir.txt"));
   EXPECT_TRUE(exists("1.kla"));
   EXPECT_TRUE(exists("x"));
+}
+
+struct DelCase {
+  const char* what;
+  unsigned mode;
+  bool removed;
+};
+
+// del leaves a write-protected file as it is: one that the user may not
+// write, or, for every user the superuser included, one whose mode gives no
+// one write permission, as the read-only attribute.
+TEST(CommandShell, DelLeavesAWriteProtectedFile) {
+  const DelCase cases[] = {{"read-only for all", 0444, false},
+                           {"read-only for the owner alone", 0400, false},
+                           {"no permission at all", 0, false},
+                           {"writable for all", 0666, true},
+                           {"writable but not readable", 0222, true}};
+  for (const bool ordinary : {false, true}) {
+    for (const DelCase& c : cases) {
+      SCOPED_TRACE(std::string(c.what) + (ordinary ? ", run by an ordinary user" : ", run by the test's user"));
+      TempFolder folder;
+      write_file("playlist.txt", "kept");
+      ::chmod("playlist.txt", c.mode);
+      {
+        std::optional<testing_support::OrdinaryUser> user;
+        if (ordinary) user.emplace(folder);
+        EXPECT_TRUE(common::run_command("del playlist.txt"));
+      }
+      EXPECT_EQ(exists("playlist.txt"), !c.removed);
+    }
+  }
+}
+
+// Run by the superuser, an ordinary user may not write a file of the
+// superuser's with mode 644, and del leaves it too; its owner removes it.
+TEST(CommandShell, DelLeavesAFileTheOrdinaryUserMayNotWrite) {
+  if (::geteuid() != 0) GTEST_SKIP() << "only the superuser can run as another user";
+  TempFolder folder;
+  write_file("dir.txt", "kept");
+  ::chmod("dir.txt", 0644);
+  {
+    testing_support::OrdinaryUser user(folder);
+    EXPECT_TRUE(common::run_command("del dir.txt"));
+  }
+  EXPECT_EQ(read_file("dir.txt"), "kept");
+  EXPECT_TRUE(common::run_command("del dir.txt"));
+  EXPECT_FALSE(exists("dir.txt"));
 }
 
 TEST(CommandShell, OtherLinesDoNothing) {

@@ -42,22 +42,21 @@ std::string playlist_lines(int count) {
 
 TEST(FolderAnalysis, CollectsKoalaNamesInListingOrderAndTheLastWavName) {
   TempFolder folder;
-  for (const char* name : {"b.kla", "a.kla", "CLIP.KLA", "clip.Kla", "clip.kla.bak", "a.wav", "z.wav", "c,d.kla"})
+  for (const char* name : {"b.kla", "a.kla", "CLIP.KLA", "clip.Kla", "clip.kla.bak", "a.wav", "z.wav", "zz.wav,d.kla"})
     write_file(name, "");
   StepBench bench;
   ASSERT_TRUE(analyse(bench));
   const reelstow::State& s = *bench.state;
-  EXPECT_EQ(s.ANZAHL_KLA, 3);
+  EXPECT_EQ(s.ANZAHL_KLA, 2) << "a name with a comma is not listed: neither of its pieces is collected";
   EXPECT_EQ(s.KLA_NAME[1], "a.kla");
   EXPECT_EQ(s.KLA_NAME[2], "b.kla");
-  EXPECT_EQ(s.KLA_NAME[3], "d.kla") << "a comma splits a name; the piece is collected";
   EXPECT_EQ(s.WAV_GEFUNDEN, 1);
   EXPECT_EQ(s.WAV_NAME, "z.wav");
   EXPECT_EQ(s.ANZAHL_METAZEILEN, 5);
   EXPECT_TRUE(testing_support::exists("dir.txt")) << "the listing stays in the folder";
   EXPECT_TRUE(starts_with_lines(bench.screen(),
                                 "Files are beeing analyzed. Please wait.\n"
-                                " 3 .kla files found.\n"
+                                " 2 .kla files found.\n"
                                 " wav file z.wav found.\n"
                                 " No playlist found."));
 }

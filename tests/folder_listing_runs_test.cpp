@@ -157,9 +157,30 @@ TEST(ListingRuns, ReelstowMakesANameTheNextRunCanReadPast) {
   EXPECT_EQ(read_file("clip.reu").size(), 16777216u);
 }
 
+// A picture beside a name that would read as its name (the same name with a
+// blank in front, or behind a comma) goes into the image once.
+TEST(ListingRuns, ReelstowTakesAPictureOnceBesideANameThatWouldReadAsIt) {
+  TempFolder folder;
+  pictures({"01.kla", " 01.kla", "02.kla", "teil,02.kla", "03.kla\t"});
+  ReelstowRun run;
+  run_reelstow(run, "e", "clip");
+  EXPECT_TRUE(run.front_end.shows(" 2 .kla files found.")) << run.screen;
+  EXPECT_TRUE(run.front_end.shows(" 2 images were stored into the reu file.")) << run.screen;
+  EXPECT_TRUE(run.front_end.errors_shown().empty());
+  EXPECT_EQ(read_file("dir.txt"), "01.kla\r\n02.kla\r\ndir.txt\r\n");
+  const std::string image = read_file("clip.reu");
+  ASSERT_EQ(image.size(), 16777216u);
+  // Five header records, then the frame index: the last byte of an entry is
+  // the picture's background colour, its seed.
+  EXPECT_EQ(image[80 + 3], 0) << "frame 0 shows 01.kla";
+  EXPECT_EQ(image[80 + 7], 2) << "frame 1 shows 02.kla";
+}
+
 TEST(ListingRuns, ListquillReadsPastNamesTheListingCannotCarry) {
   TempFolder folder;
-  for (const char* name : {"1.bmp", "2.bmp", "4.bmp", "\"0.bmp", "1\x1a.bmp", "2\r.bmp"}) write_file(name, "");
+  for (const char* name : {"1.bmp", "2.bmp", "4.bmp", "\"0.bmp", "1\x1a.bmp", "2\r.bmp", " 1.bmp", "teil,2.bmp",
+                           "4.bmp\t", "3.bmp "})
+    write_file(name, "");
   const std::string screen = run_listquill();
   EXPECT_EQ(read_file("playlist.txt"), " 0 \r\n 1 \r\n 1 \r\n 2 \r\n");
   EXPECT_NE(screen.find(" 3 bmp files found,\n 4 playlist entries created."), std::string::npos) << screen;

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <cctype>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -107,6 +110,16 @@ std::string without_number(const std::string& name) {
          " does not begin with a sequence number !";
 }
 
+// The reason for a sequence number one or more above the last but past
+// 16777216; `between` stands between the name and the reason: a blank, or a
+// line end where the reason does not fit behind the name and moves whole.
+std::string too_high_to_count(const std::string& name, const char* between = " ") {
+  return "Fehler: Laufnummer von " + name + between + "zu hoch zum Zaehlen (ueber 16777216) !\n" +
+         "Error : sequence number of " + name + between + "too high to count (above 16777216) !";
+}
+
+const std::string kLongName = "20000001_a_frame_picture_with_a_rather_long_name.bmp";
+
 const std::string kTooManyEntries =
     "Fehler: maximale Anzahl an Playlisteintraegen (65535) ueberschritten !\n"
     "Error : maximum number of playlist entrys (65535) exceeded !";
@@ -141,7 +154,50 @@ INSTANTIATE_TEST_SUITE_P(
         FailureCase{"a name without a number", {"1.bmp", "x.bmp"}, without_number("x.bmp")},
         FailureCase{"names numbered behind a prefix", {"frame_0001.bmp", "frame_0002.bmp"},
                     without_number("frame_0002.bmp")},
-        FailureCase{"a gap to a number a float cannot count to", {"1.bmp", "20000000.bmp"}, kTooManyEntries}),
+        FailureCase{"a gap to a number a float cannot count to", {"1.bmp", "20000000.bmp"}, kTooManyEntries},
+        FailureCase{"names one apart where a float no longer counts by one", {"20000000.bmp", "20000001.bmp"},
+                    too_high_to_count("20000001.bmp")},
+        FailureCase{"the first number past the last countable one", {"16777215.bmp", "16777216.bmp", "16777217.bmp"},
+                    too_high_to_count("16777217.bmp")},
+        FailureCase{"a number past 16777216 that a float reads as one more", {"16777215.bmp", "16777217.bmp"},
+                    too_high_to_count("16777217.bmp")},
+        FailureCase{"a gap of a few past the last countable number", {"16777216.bmp", "16777219.bmp"},
+                    too_high_to_count("16777219.bmp")},
+        FailureCase{"a long name past the last countable number", {"20000000.bmp", kLongName},
+                    too_high_to_count(kLongName, "\n")},
+        FailureCase{"a duplicate past the last countable number", {"20000000.bmp", "20000000b.bmp"},
+                    out_of_step("20000000b.bmp")},
+        FailureCase{"a fraction past the last countable number", {"20000000.bmp", "20000001.5.bmp"},
+                    out_of_step("20000001.5.bmp")}),
     case_name<FailureCase>);
+
+// A write-protected playlist.txt (mode 444) cannot be replaced: the run says
+// so and leaves it as it was, for the superuser too, since no one has a
+// write permission for it.
+TEST(ListquillFailure, LeavesAReadOnlyPlaylistAsItWas) {
+  for (const bool ordinary : {false, true}) {
+    SCOPED_TRACE(ordinary ? "run by an ordinary user" : "run by the test's user");
+    TempFolder folder;
+    for (const char* name : {"1.bmp", "2.bmp"}) write_file(name, "");
+    write_file("playlist.txt", " 0 \r\n 0 \r\n");
+    ::chmod("playlist.txt", 0444);
+    std::string screen;
+    {
+      std::optional<testing_support::OrdinaryUser> user;
+      if (ordinary) user.emplace(folder);
+      screen = run_listquill();
+    }
+    EXPECT_EQ(read_file("playlist.txt"), " 0 \r\n 0 \r\n");
+    struct stat info {};
+    ASSERT_EQ(::stat("playlist.txt", &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0444u);
+    EXPECT_FALSE(exists("dir.txt"));
+    EXPECT_NE(screen.find("\n\nFehler: playlist.txt kann nicht erstellt werden !\n"
+                          "Error : playlist.txt cannot be created !\n" +
+                          std::string(kEnd)),
+              std::string::npos)
+        << screen;
+  }
+}
 
 }  // namespace

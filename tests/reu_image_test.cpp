@@ -285,15 +285,17 @@ TEST(PlainImage, TheExampleWithoutAudioByteForByte) {
   EXPECT_EQ(front_end.keys_left(), 0u);
 }
 
-TEST(PlainImage, GermanRunWithoutNameSkipsThePieceOfANameWithAComma) {
+// A name with a comma is not listed, so no piece of it is taken for a
+// picture; a damaged picture is skipped with its message.
+TEST(PlainImage, GermanRunWithoutNameSkipsADamagedPictureAndNoPieceOfANameWithAComma) {
   TempFolder folder;
   write_file("a,b.kla", testing_support::koala_picture(1));
+  write_file("b.kla", testing_support::koala_picture(3).substr(1));
   write_file("c.kla", testing_support::koala_picture(2));
   testing_support::RecordingFrontEnd front_end;
   const std::string last_screen = testing_support::run_reelstow(testing_support::plain_run(front_end, "d", "", "2"));
   EXPECT_EQ(read_file("unbenannt.reu").size(), 16777216u);
-  EXPECT_FALSE(testing_support::exists("b.kla")) << "no file is made for the piece of the name";
-  EXPECT_FALSE(testing_support::exists("a"));
+  EXPECT_FALSE(testing_support::exists("a")) << "no file is made for a piece of the name";
   const std::string damaged = "Datei b.kla ist fehlerhaft und wird uebersprungen.";
   const std::string progress = " 1 Bilder wurden in die REU-Datei geschrieben.";
   const std::string shown = "Bilder werden in die reu-Datei geschrieben. Bitte warten.\n" + progress +

@@ -309,6 +309,20 @@ struct UnfinishedCase {
   std::vector<int> errors;
 };
 
+// A file whose mode gives no one write permission is read-only for every
+// user, the superuser who may write any file included: it is refused and kept.
+TEST(TextFileWriting, AFileThatNoOneMayWriteIsRefusedForEveryUser) {
+  TempFolder folder;
+  ErrorLog errors;
+  write_file("locked.txt", "kept");
+  ::chmod("locked.txt", 0444);
+  EXPECT_TRUE(common::is_write_protected("locked.txt"));
+  common::TextWriter locked("locked.txt");
+  EXPECT_FALSE(locked.is_open());
+  EXPECT_EQ(errors.numbers, (std::vector<int>{70}));
+  EXPECT_EQ(folder_files(), (Files{{"locked.txt", "kept"}}));
+}
+
 // A file whose writing did not end in a successful close leaves the old file
 // under its name and no temporary file. The name holds an a umlaut (0x84 in
 // code page 437): the temporary name crosses to the system in UTF-8 as well.
