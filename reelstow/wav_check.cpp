@@ -18,9 +18,10 @@ namespace reelstow {
 namespace {
 
 constexpr std::size_t kWaveBytes = 50000;
-// A data tag in the last bytes of WAVE has part of its size field behind
-// them; those (at most three) bytes are read with WAVE and taken from there.
-constexpr std::size_t kSizeFieldOverhang = 3;
+// A data tag in the last bytes of WAVE has part or all of its size field
+// behind them; those (at most four) bytes are read with WAVE and taken from
+// there.
+constexpr std::size_t kSizeFieldOverhang = 4;
 
 /// A reason line of the check, in both languages.
 struct Message {

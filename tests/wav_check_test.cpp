@@ -131,7 +131,14 @@ INSTANTIATE_TEST_SUITE_P(
                    w.chunks_before_data = list_reaching(49997);
                    w.samples.resize(70000);
                  })),
-                 50004, 1, 70000, 70144}),
+                 50004, 1, 70000, 70144},
+        Accepted{"SizeFieldAllOnesWhollyBehindTheBytesRead",
+                 wav_file(with([](WavLayout& w) {
+                   w.chunks_before_data = list_reaching(49997);
+                   w.data_size = 0xFFFFFFFF;
+                   w.samples.resize(300);
+                 })),
+                 50004, 1, 300, 512}),
     [](const testing::TestParamInfo<Accepted>& param_info) { return std::string(param_info.param.name); });
 
 struct Refused {
