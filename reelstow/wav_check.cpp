@@ -1,7 +1,8 @@
 // The WAV check: finds the data chunk in the first 50,000 bytes of the WAV
-// file by a plain byte search, takes the first sample's position and the data
-// length from there, and accepts only uncompressed 8-bit mono audio at
-// 11700 Hz. The first failing test prints its reason and stops the run.
+// file by walking its chunk list (by a plain byte search where the walk does
+// not reach it), takes the first sample's position and the data length from
+// there, and accepts only uncompressed 8-bit mono audio at 11700 Hz. The
+// first failing test prints its reason and stops the run.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -18,9 +19,21 @@ namespace reelstow {
 namespace {
 
 constexpr std::size_t kWaveBytes = 50000;
-// A data tag in the last bytes of WAVE has part of its size field behind
-// them; those (at most three) bytes are read with WAVE and taken from there.
-constexpr std::size_t kSizeFieldOverhang = 3;
+// A data tag in the last bytes of WAVE has part or all of its size field
+// behind them; those (at most four) bytes are read with WAVE and taken from
+// there.
+constexpr std::size_t kSizeFieldOverhang = 4;
+// The chunk list starts behind "RIFF", the RIFF size and the form type.
+constexpr std::size_t kFirstChunkOffset = 12;
+// Format tags of uncompressed samples: PCM, and WAVE_FORMAT_EXTENSIBLE,
+// whose sub-format says what its samples are.
+constexpr float kFormatPcm = 1;
+constexpr float kFormatExtensible = 0xFFFE;
+// The sub-format of WAVE_FORMAT_EXTENSIBLE that holds PCM samples.
+constexpr std::string_view kPcmSubFormat{"\x01\x00\x00\x00\x00\x00\x10\x00\x80\x00\x00\xAA\x00\x38\x9B\x71", 16};
+// Its 1-based position: behind the fmt chunk's 16 bytes of fields, the
+// extension size, the valid bits and the channel mask.
+constexpr std::size_t kSubFormatPosition = 45;
 
 /// A reason line of the check, in both languages.
 struct Message {
@@ -51,12 +64,16 @@ float word_at(std::string_view bytes, std::size_t position) {
   return static_cast<float>(byte_at(bytes, position) + 256 * byte_at(bytes, position + 1));
 }
 
+/// The little-endian 32-bit number at 1-based `position`.
+std::uint32_t unsigned_long_at(std::string_view bytes, std::size_t position) {
+  return byte_at(bytes, position) + (byte_at(bytes, position + 1) << 8) + (byte_at(bytes, position + 2) << 16) +
+         (byte_at(bytes, position + 3) << 24);
+}
+
 /// The little-endian 32-bit number at 1-based `position`, signed: a value of
 /// 2^31 or more wraps to a negative one (FF FF FF FF gives -1).
 std::int32_t long_at(std::string_view bytes, std::size_t position) {
-  const std::uint32_t value = byte_at(bytes, position) + (byte_at(bytes, position + 1) << 8) +
-                              (byte_at(bytes, position + 2) << 16) + (byte_at(bytes, position + 3) << 24);
-  return static_cast<std::int32_t>(value);
+  return static_cast<std::int32_t>(unsigned_long_at(bytes, position));
 }
 
 /// WAV_FEHLERHAFT: the faulty-file line, its text and the name as two items
@@ -88,17 +105,46 @@ std::int64_t read_wav_head(State& s, std::string& head) {
   return failures.any() ? -1 : length;
 }
 
-/// The 1-based position of the first "data" whose four bytes lie within
-/// both the file and WAVE.
-std::optional<std::size_t> data_tag_position(const State& s, std::string_view head) {
-  const auto searched = static_cast<std::size_t>(std::min(s.DATEILAENGE, static_cast<float>(kWaveBytes)));
-  const std::size_t hit = head.substr(0, searched).find("data");
-  if (hit == std::string_view::npos) return std::nullopt;
-  return hit + 1;
+/// The 0-based offset of the data chunk's id, found by walking the chunk
+/// list: each chunk is a four-byte id, a four-byte little-endian size and
+/// its contents, padded to an even length. None where the walk leaves the
+/// first `searched` bytes before it, or finds the first "data" (at
+/// `first_data`) at an odd chunk's pad byte: that chunk was written without
+/// its pad byte, and the "data" is the data chunk's id.
+std::optional<std::size_t> walked_data_tag(std::string_view head, std::size_t searched, std::size_t first_data) {
+  std::uint64_t offset = kFirstChunkOffset;
+  while (offset + 4 <= searched) {
+    if (head.substr(offset, 4) == "data") return offset;
+    const std::uint64_t size = unsigned_long_at(head, offset + 5);
+    const std::uint64_t contents_end = offset + 8 + size;
+    if (size % 2 == 1 && contents_end == first_data) return std::nullopt;
+    offset = contents_end + size % 2;
+  }
+  return std::nullopt;
 }
 
-/// Tests 2 to 8 in their order: the first one that fails, or none. The fmt
-/// size and the format tag are tested only for the canonical 44-byte header.
+/// The 1-based position of the data tag, whose four bytes lie within both
+/// the file and WAVE: the data chunk's id where the chunk list leads to it,
+/// otherwise the first "data" in those bytes, whichever chunk holds them.
+std::optional<std::size_t> data_tag_position(const State& s, std::string_view head) {
+  const auto searched = static_cast<std::size_t>(std::min(s.DATEILAENGE, static_cast<float>(kWaveBytes)));
+  const std::size_t first_data = head.substr(0, searched).find("data");
+  if (first_data == std::string_view::npos) return std::nullopt;
+  return walked_data_tag(head, searched, first_data).value_or(first_data) + 1;
+}
+
+/// True for the format tag of uncompressed samples: PCM, or
+/// WAVE_FORMAT_EXTENSIBLE whose sub-format is PCM.
+bool holds_pcm_samples(std::string_view wave) {
+  const float format = word_at(wave, 21);
+  return format == kFormatPcm ||
+         (format == kFormatExtensible && wave.substr(kSubFormatPosition - 1, kPcmSubFormat.size()) == kPcmSubFormat);
+}
+
+/// The header's tests in the order they run (RIFF, form type and fmt tag,
+/// fmt size, format tag, channels, sample rate, bits per sample): the first
+/// one that fails, or none. The fmt size is tested only for the canonical
+/// 44-byte header; the format tag wherever the samples start.
 const Message* failed_header_test(State& s) {
   const std::string_view wave = s.WAVE;
   s.WAVKANAELE = word_at(wave, 23);
@@ -107,7 +153,7 @@ const Message* failed_header_test(State& s) {
   if (wave.substr(0, 4) != "RIFF") return &FEHLER_WAVESTANDARD;
   if (wave.substr(8, 8) != "WAVEfmt ") return &FEHLER_WAVESTANDARD;
   if (s.WAV_NICHTSTANDARD != 1 && byte_at(wave, 17) != 16) return &FEHLER_WAVESTANDARD;
-  if (s.WAV_NICHTSTANDARD != 1 && word_at(wave, 21) != 1) return &FEHLER_KOMPRIMIERT;
+  if (!holds_pcm_samples(wave)) return &FEHLER_KOMPRIMIERT;
   if (s.WAVKANAELE > 1) return &FEHLER_MONO;
   if (s.WAVSAMPLERATE != s.SAMPLERATE_2) return &FEHLER_SAMPLERATE;
   if (s.WAVBITS != 8) return &FEHLER_BITS;

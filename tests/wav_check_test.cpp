@@ -22,16 +22,42 @@ namespace {
 
 using testing_support::read_file;
 using testing_support::screen_text;
+using testing_support::le16;
 using testing_support::le32;
 using testing_support::StepFixture;
 using testing_support::wav_file;
 using testing_support::WavLayout;
 using testing_support::write_file;
 
-/// A LIST chunk whose text is `text` (padded to an even length).
-std::string list_chunk(std::string text) {
-  if (text.size() % 2 == 1) text += '\0';
-  return "LIST" + le32(static_cast<std::uint32_t>(text.size())) + text;
+/// A chunk of these contents, its size field their length, a pad byte
+/// behind contents of odd length.
+std::string chunk(const std::string& id, const std::string& contents) {
+  const std::string pad(contents.size() % 2, '\0');
+  return id + le32(static_cast<std::uint32_t>(contents.size())) + contents + pad;
+}
+
+/// A LIST chunk whose text is `text`.
+std::string list_chunk(const std::string& text) { return chunk("LIST", text); }
+
+/// A LIST chunk of one INFO comment, as ffmpeg writes `-metadata comment=`.
+std::string list_comment(const std::string& comment) {
+  return list_chunk("INFO" + chunk("ICMT", comment + '\0'));
+}
+
+/// The fmt chunk's extension of WAVE_FORMAT_EXTENSIBLE: its size, the valid
+/// bits, the channel mask (front centre) and the sub-format.
+std::string extensible_with(const std::string& sub_format) {
+  return le16(22) + le16(8) + le32(4) + sub_format;
+}
+
+const std::string kPcmGuidTail{"\x00\x00\x00\x00\x10\x00\x80\x00\x00\xAA\x00\x38\x9B\x71", 14};
+const std::string kPcmSubFormat = std::string("\x01\x00", 2) + kPcmGuidTail;
+
+/// `layout` as WAVE_FORMAT_EXTENSIBLE of this sub-format.
+void make_extensible(WavLayout& layout, const std::string& sub_format) {
+  layout.format = 0xFFFE;
+  layout.fmt_size = 40;
+  layout.fmt_extension = extensible_with(sub_format);
 }
 
 WavLayout with(void (*change)(WavLayout&)) {
@@ -88,15 +114,42 @@ INSTANTIATE_TEST_SUITE_P(
         Accepted{"FmtOf18Bytes", wav_file(with([](WavLayout& w) { w.fmt_size = 18; })), 46, 1, 1000, 1024},
         Accepted{"ListBeforeData", wav_file(with([](WavLayout& w) { w.chunks_before_data = list_chunk("INFOISFTtool"); })),
                  64, 1, 1000, 1024},
-        Accepted{"CompressedTagUntestedBehindList", wav_file(with([](WavLayout& w) {
-                   w.format = 3;
+        Accepted{"OddChunkWithItsPadByte",
+                 wav_file(with([](WavLayout& w) { w.chunks_before_data = list_chunk("INFOISFTabc"); })), 64, 1, 1000,
+                 1024},
+        // Without the pad byte the chunk list points one byte into the data
+        // tag; the first "data" is the tag, even where the samples hold
+        // "data" at the place the list would lead to next.
+        Accepted{"OddChunkWithoutItsPadByte", wav_file(with([](WavLayout& w) {
+                   w.chunks_before_data = "LIST" + le32(11) + "INFOISFTabc";
+                   w.data_size = 0x141;
+                   w.samples = std::string(3, '\0') + "data" + le32(8) + std::string(314, '\x80');
+                 })),
+                 63, 1, 0x141, 512},
+        Accepted{"DataSizeLargerThanTheFile", wav_file(with([](WavLayout& w) { w.data_size = 5000; })), 44, 0, 5000,
+                 5120},
+        Accepted{"DataSizeLargerThanTheFileBehindList", wav_file(with([](WavLayout& w) {
+                   w.data_size = 5000;
                    w.chunks_before_data = list_chunk("INFOISFTtool");
                  })),
-                 64, 1, 1000, 1024},
-        // "data" in the text of a LIST chunk is the hit; its size field is
-        // the real tag, "data" read as a number.
+                 64, 1, 5000, 5120},
+        // A chunk that claims more bytes than were read: the data tag is
+        // the first "data".
+        Accepted{"ChunkRunningPastTheBytesRead",
+                 wav_file(with([](WavLayout& w) { w.chunks_before_data = "LIST" + le32(0x100000) + "INFO"; })), 56, 1,
+                 1000, 1024},
+        // "data" in the text of a LIST chunk is no chunk's id: the chunk list
+        // leads past it to the data chunk.
         Accepted{"DataInsideListText", wav_file(with([](WavLayout& w) { w.chunks_before_data = list_chunk("NOTEdata"); })),
-                 56, 1, 0x61746164, 1635017216},
+                 60, 1, 1000, 1024},
+        Accepted{"DataInsideAListComment",
+                 wav_file(with([](WavLayout& w) { w.chunks_before_data = list_comment("raw data notes"); })), 80, 1,
+                 1000, 1024},
+        Accepted{"DataWithASmallNumberBehindItInAListComment",
+                 wav_file(with([](WavLayout& w) { w.chunks_before_data = list_comment("data" + le32(16)); })), 74, 1,
+                 1000, 1024},
+        Accepted{"ExtensibleWithPcmSamples",
+                 wav_file(with([](WavLayout& w) { make_extensible(w, kPcmSubFormat); })), 68, 1, 1000, 1024},
         Accepted{"FmtOf17BytesSkipsTheFmtSizeTest", wav_file(with([](WavLayout& w) { w.fmt_size = 17; })), 45, 1, 1000,
                  1024},
         Accepted{"NoChannels", wav_file(with([](WavLayout& w) { w.channels = 0; })), 44, 0, 1000, 1024},
@@ -131,7 +184,14 @@ INSTANTIATE_TEST_SUITE_P(
                    w.chunks_before_data = list_reaching(49997);
                    w.samples.resize(70000);
                  })),
-                 50004, 1, 70000, 70144}),
+                 50004, 1, 70000, 70144},
+        Accepted{"SizeFieldAllOnesWhollyBehindTheBytesRead",
+                 wav_file(with([](WavLayout& w) {
+                   w.chunks_before_data = list_reaching(49997);
+                   w.data_size = 0xFFFFFFFF;
+                   w.samples.resize(300);
+                 })),
+                 50004, 1, 300, 512}),
     [](const testing::TestParamInfo<Accepted>& param_info) { return std::string(param_info.param.name); });
 
 struct Refused {
@@ -156,6 +216,7 @@ TEST_P(WavCheckRefuses, PrintsTheFirstFailingTestAndTheFaultyFile) {
 
 const std::string kNotStandard = "\nError: wav file does not comply the wave standard and cannot be processed!";
 const std::string kNoData = "Error: data field not found in the wav file!";
+const std::string kCompressed = "\nError: wav file is compressed and therefore cannot be processed!";
 const std::string kUnreadable = "\nError: wav file cannot be read!\n\nfaulty file: clip.wav\n";
 
 INSTANTIATE_TEST_SUITE_P(
@@ -170,8 +231,25 @@ INSTANTIATE_TEST_SUITE_P(
         Refused{"NotRiff", wav_file(with([](WavLayout& w) { w.riff = "RIFX"; })), kNotStandard},
         Refused{"FormTypeInOtherCase", wav_file(with([](WavLayout& w) { w.form = "WAVEFMT "; })), kNotStandard},
         Refused{"FmtSizeOtherThan16AtTheCanonicalPlace", patched(wav_file({}), 17, 17), kNotStandard},
-        Refused{"Compressed", wav_file(with([](WavLayout& w) { w.format = 3; })),
-                "\nError: wav file is compressed and therefore cannot be processed!"},
+        Refused{"Compressed", wav_file(with([](WavLayout& w) { w.format = 3; })), kCompressed},
+        Refused{"CompressedBehindAList", wav_file(with([](WavLayout& w) {
+                  w.format = 3;
+                  w.chunks_before_data = list_chunk("INFOISFTtool");
+                })),
+                kCompressed},
+        Refused{"ALawBehindAnEighteenByteFmtChunk", wav_file(with([](WavLayout& w) {
+                  w.format = 6;
+                  w.fmt_size = 18;
+                })),
+                kCompressed},
+        Refused{"ExtensibleWithFloatSamples", wav_file(with([](WavLayout& w) {
+                  make_extensible(w, std::string("\x03\x00", 2) + kPcmGuidTail);
+                })),
+                kCompressed},
+        Refused{"ExtensibleWithAnotherGuid", wav_file(with([](WavLayout& w) {
+                  make_extensible(w, std::string("\x01\x00", 2) + std::string(14, '\x11'));
+                })),
+                kCompressed},
         Refused{"StereoSixteenBits44100Hz", wav_file(with([](WavLayout& w) {
                   w.channels = 2;
                   w.bits = 16;
@@ -268,13 +346,58 @@ TEST_F(WavCheck, AcceptsFileWrittenBySox) {
   EXPECT_EQ(s.WAV_NICHTSTANDARD, 0);
 }
 
+/// Half a second of sine tone at 11700 Hz as ffmpeg writes it with these
+/// options into clip.wav; false when ffmpeg is missing or fails.
+bool ffmpeg_wav(const std::string& options) {
+  return run_tool("ffmpeg", "-f lavfi -i sine=frequency=440:sample_rate=11700:duration=0.5 -ar 11700 " + options +
+                                " clip.wav");
+}
+
 TEST_F(WavCheck, AcceptsFileWrittenByFfmpegWithItsListChunk) {
-  if (!run_tool("ffmpeg", "-f lavfi -i sine=frequency=440:sample_rate=11700:duration=0.5 -ac 1 -c:a pcm_u8 clip.wav"))
-    GTEST_SKIP() << "ffmpeg is not installed";
+  if (!ffmpeg_wav("-ac 1 -c:a pcm_u8")) GTEST_SKIP() << "ffmpeg is not installed";
   expect_tool_file_accepted(s);
   EXPECT_GT(s.WAVSTART, 44);
   EXPECT_EQ(s.WAV_NICHTSTANDARD, 1);
 }
+
+struct FfmpegFile {
+  const char* name;
+  const char* options;
+};
+
+class WavCheckOnFfmpegFiles : public WavCheck, public testing::WithParamInterface<FfmpegFile> {};
+
+std::string ffmpeg_file_name(const testing::TestParamInfo<FfmpegFile>& param_info) {
+  return std::string(param_info.param.name);
+}
+
+using WavCheckAcceptsFfmpegFiles = WavCheckOnFfmpegFiles;
+
+TEST_P(WavCheckAcceptsFfmpegFiles, TakesTheSamplesOfTheDataChunk) {
+  if (!ffmpeg_wav(GetParam().options)) GTEST_SKIP() << "ffmpeg is not installed";
+  expect_tool_file_accepted(s);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Tools, WavCheckAcceptsFfmpegFiles,
+    testing::Values(
+        FfmpegFile{"EightBitPcmWithACommentSayingData", "-ac 1 -c:a pcm_u8 -metadata comment='raw data notes'"},
+        FfmpegFile{"EightBitPcmAsExtensible", "-af aformat=channel_layouts=FL -c:a pcm_u8"}),
+    ffmpeg_file_name);
+
+using WavCheckRefusesFfmpegFiles = WavCheckOnFfmpegFiles;
+
+TEST_P(WavCheckRefusesFfmpegFiles, ReportsTheCompressedFile) {
+  if (!ffmpeg_wav(GetParam().options)) GTEST_SKIP() << "ffmpeg is not installed";
+  EXPECT_THROW(reelstow::wav_check(s), reelstow::EndRun);
+  expect_screen_starts_with(kCompressed + "\n\n" + kFaultyLine + "\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(Tools, WavCheckRefusesFfmpegFiles,
+                         testing::Values(FfmpegFile{"ALaw", "-ac 1 -c:a pcm_alaw"},
+                                         FfmpegFile{"MuLaw", "-ac 1 -c:a pcm_mulaw"},
+                                         FfmpegFile{"Float", "-ac 1 -c:a pcm_f32le"}),
+                         ffmpeg_file_name);
 
 /// A WAV file made in a folder of its own by a shell command that writes
 /// clip.wav; empty when the command's program is missing or fails.

@@ -11,8 +11,8 @@ std::string le16(std::uint32_t value) {
 std::string le32(std::uint32_t value) { return le16(value & 0xFFFF) + le16(value >> 16); }
 
 std::string wav_file(const WavLayout& w) {
-  std::string fmt = le16(w.format) + le16(w.channels) + le32(w.rate) +
-                    le32(w.rate * w.channels * w.bits / 8) + le16(w.channels * w.bits / 8) + le16(w.bits);
+  std::string fmt = le16(w.format) + le16(w.channels) + le32(w.rate) + le32(w.rate * w.channels * w.bits / 8) +
+                    le16(w.channels * w.bits / 8) + le16(w.bits) + w.fmt_extension;
   fmt.resize(w.fmt_size, '\0');
   std::string body = w.form.substr(4) + le32(w.fmt_size) + fmt + w.chunks_before_data + "data" +
                      le32(w.data_size.value_or(static_cast<std::uint32_t>(w.samples.size()))) + w.samples;

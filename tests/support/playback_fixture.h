@@ -39,6 +39,7 @@ struct WavLayout {
   std::uint32_t channels = 1;
   std::uint32_t rate = 11700;
   std::uint32_t bits = 8;
+  std::string fmt_extension;               ///< the fmt chunk's bytes behind its 16 bytes of fields
   std::string chunks_before_data;          ///< whole chunks between fmt and data
   std::optional<std::uint32_t> data_size;  ///< default: the samples' count
   std::string samples = std::string(1000, '\x80');
