@@ -9,16 +9,13 @@
 
 #include <algorithm>
 #include <chrono>
-#include <cstdlib>
-#include <filesystem>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "common/line_entry.h"
-#include "common/terminal.h"
+#include "common/terminal_control.h"
 #include "support/processor_share.h"
-#include "support/temp_folder.h"
 #include "support/terminal_fixture.h"
 
 namespace {
@@ -340,22 +337,6 @@ TEST(TerminalFrontEnd, KeysTypedAheadAreTakenWithoutANap) {
   front_end.wait_for_input(console.keys(), 10s);
   EXPECT_LT(std::chrono::steady_clock::now() - start, 5s);
   EXPECT_EQ(console.key_poll(), "k");
-}
-
-TEST(WorkingFolder, IsTheFolderOfTheLinkThatStartedTheProgram) {
-  testing_support::TempFolder folder;
-  std::filesystem::create_directory("videos");
-  std::filesystem::create_symlink("/bin/true", "videos/prog");
-  const std::string videos = std::filesystem::canonical("videos").string();
-  common::enter_working_folder("videos/prog");
-  EXPECT_EQ(std::filesystem::current_path().string(), videos);
-
-  std::filesystem::current_path(folder.path());
-  const std::string path = std::getenv("PATH");
-  setenv("PATH", ("/nonexistent::" + videos).c_str(), 1);
-  common::enter_working_folder("prog");
-  setenv("PATH", path.c_str(), 1);
-  EXPECT_EQ(std::filesystem::current_path().string(), videos);
 }
 
 }  // namespace
