@@ -118,7 +118,7 @@ void handle(int number, void (*handler)(int), int flags, std::span<const int> bl
 
 }  // namespace
 
-unsigned char take_over_terminal(int input, int output) {
+void take_over_terminal(int input, int output) {
   close_signal = 0;
   resize_signal = 0;
   taken_over.input = input;
@@ -126,7 +126,6 @@ unsigned char take_over_terminal(int input, int output) {
   enter_raw_mode(input);
   terminal_taken = 1;
   write_all(output, kTakeOver, sizeof kTakeOver - 1);
-  return taken_over.has_modes ? taken_over.modes.c_cc[VERASE] : 0x7F;
 }
 
 void restore_terminal() {

@@ -11,9 +11,8 @@ namespace common {
 
 /// Saves the modes of the terminal on `input`, puts it in raw mode and takes
 /// its screen on `output` over: title saved, alternate screen, cursor hidden,
-/// pastes marked. Returns the erase character of the saved modes (0x7F when
-/// the modes cannot be read).
-unsigned char take_over_terminal(int input, int output);
+/// pastes marked.
+void take_over_terminal(int input, int output);
 
 /// Puts the terminal back as the program found it: main screen, cursor
 /// shown, title restored, the saved terminal modes. Safe in a signal

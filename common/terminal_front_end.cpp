@@ -37,10 +37,9 @@ ScreenSize terminal_size(int output) {
 }  // namespace
 
 TerminalFrontEnd::TerminalFrontEnd(int input, int output, bool true_colour)
-    : input_(input),
-      output_(output),
-      options_{true_colour, terminal_size(output)},
-      erase_(take_over_terminal(input, output)) {}
+    : input_(input), output_(output), options_{true_colour, terminal_size(output)} {
+  take_over_terminal(input, output);
+}
 
 TerminalFrontEnd::~TerminalFrontEnd() { restore_terminal(); }
 
@@ -152,7 +151,7 @@ std::vector<TerminalFrontEnd::ReadKey> TerminalFrontEnd::read_keys(milliseconds 
   std::vector<ReadKey> keys;
   bool suspend = false;
   const auto take = [&](bool paused) {
-    DecodedInput decoded = decode_keys(unread_, paused, erase_);
+    DecodedInput decoded = decode_keys(unread_, paused);
     auto mark = decoded.paste_marks.begin();
     for (std::size_t i = 0; i <= decoded.keys.size(); ++i) {
       for (; mark != decoded.paste_marks.end() && mark->before == i; ++mark) pasting_ = mark->starts;

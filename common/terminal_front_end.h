@@ -69,7 +69,6 @@ class TerminalFrontEnd : public FrontEnd {
   std::optional<std::uint64_t> drawn_version_;  ///< the version of last_window_ the terminal shows
   bool frame_waiting_ = false;
   std::chrono::steady_clock::time_point last_draw_{};
-  unsigned char erase_;         ///< the erase character of the saved terminal modes: Backspace
   std::string unread_;          ///< the start of an unfinished key sequence
   bool pasting_ = false;        ///< the terminal is between the two markers of a paste
   /// A key read since the queue was last seen.

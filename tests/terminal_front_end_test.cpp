@@ -129,20 +129,35 @@ TEST(TerminalFrontEnd, QueuesTheKeysTypedInTheTerminal) {
   EXPECT_FALSE(front_end.close_requested());
 }
 
-TEST(TerminalFrontEnd, BackspaceIsTheEraseCharacterOfTheTerminalModes) {
-  const struct {
-    cc_t erase;
-    std::vector<std::string> keys;  // of ^H, then ^?
-  } cases[] = {{0x7F, {"\x7f", "\b"}}, {0x08, {"\b", "\x7f"}}};
-  for (const auto& c : cases) {
+/// Sets the erase character of the terminal's modes, as `stty erase` does.
+void set_erase(const PseudoTerminal& pty, cc_t erase) {
+  termios modes{};
+  tcgetattr(pty.terminal(), &modes);
+  modes.c_cc[VERASE] = erase;
+  tcsetattr(pty.terminal(), TCSANOW, &modes);
+}
+
+// The erase characters of most terminals (^?) and of those set to send ^H.
+constexpr cc_t kErases[] = {0x7F, 0x08};
+
+TEST(TerminalFrontEnd, BothEraseBytesAreBackspaceWhateverTheEraseCharacterOfTheTerminalModes) {
+  for (const cc_t erase : kErases) {
     PseudoTerminal pty;
-    termios modes{};
-    tcgetattr(pty.terminal(), &modes);
-    modes.c_cc[VERASE] = c.erase;
-    tcsetattr(pty.terminal(), TCSANOW, &modes);
+    set_erase(pty, erase);
     TerminalFrontEnd front_end(pty.terminal(), pty.terminal(), true);
     pty.type("\b\x7f");
-    EXPECT_EQ(take_keys(front_end, 2), c.keys) << int{c.erase};
+    EXPECT_EQ(take_keys(front_end, 2), (std::vector<std::string>{"\b", "\b"})) << int{erase};
+  }
+}
+
+TEST(TerminalFrontEnd, BothEraseBytesEraseInALineEntryAndNeitherReachesIt) {
+  for (const cc_t erase : kErases) {
+    PseudoTerminal pty;
+    set_erase(pty, erase);
+    TerminalFrontEnd front_end(pty.terminal(), pty.terminal(), true);
+    common::Console console(front_end);
+    pty.type("clipx\by\x7f" "2\r");
+    EXPECT_EQ(common::text_question(console, "Dateiname"), "clip2") << int{erase};
   }
 }
 
