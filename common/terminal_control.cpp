@@ -52,21 +52,44 @@ bool in_foreground() {
   return foreground == -1 || foreground == getpgrp();
 }
 
-/// Stops the process as signal `number` (SIGTSTP, SIGTTIN, SIGTTOU) does,
-/// also from that signal's handler, where it is blocked; returns once continued.
-void stop_as(int number) {
+/// Stops the program's whole process group as signal `number` (SIGTSTP,
+/// SIGTTIN, SIGTTOU) stops it, as a shell stops a job: a script or subshell
+/// that started the program stops with it, so that the shell gets the
+/// terminal back and its fg continues them all. Also from that signal's
+/// handler; returns once continued.
+void stop_job_as(int number) {
+  sigset_t only;
+  sigset_t mask;
+  sigemptyset(&only);
+  sigaddset(&only, number);
+  // Blocked while the default action is put in place, the signal the group
+  // sends stops the program once, when let through: together with one that
+  // came from elsewhere meanwhile, it is still one stop.
+  sigprocmask(SIG_BLOCK, &only, &mask);
   struct sigaction stop {};
   struct sigaction previous {};
   stop.sa_handler = SIG_DFL;
   sigemptyset(&stop.sa_mask);
   sigaction(number, &stop, &previous);
-  // In its handler the signal is blocked: it stops the process once let through.
-  raise(number);
-  sigset_t only;
-  sigemptyset(&only);
-  sigaddset(&only, number);
+  kill(0, number);
   sigprocmask(SIG_UNBLOCK, &only, nullptr);
   sigaction(number, &previous, nullptr);
+  sigprocmask(SIG_SETMASK, &mask, nullptr);
+}
+
+/// Continued behind the shell (bg, kill -CONT), the terminal is the shell's:
+/// the program stops again with its job, as one that touches the terminal
+/// from behind is stopped (SIGTTOU), until it is continued in the
+/// foreground; there fg continues it (a shell's fg sends no continue to a
+/// job that runs). A stop that nothing could continue does not happen, and
+/// the program goes on. Where SIGCONT waits (in its own handler), one stop
+/// is made: the continue that ends it runs the handler again.
+void stop_while_behind_the_shell() {
+  while (!in_foreground()) {
+    const std::sig_atomic_t continued = continue_signals;
+    stop_job_as(SIGTTOU);
+    if (continue_signals == continued) break;
+  }
 }
 
 /// Puts the program's own modes back after a stop and has the window drawn
@@ -76,13 +99,15 @@ void retake_modes() {
   resize_signal = 1;
 }
 
-/// Takes the terminal's modes again after a stop the program did not see
-/// (SIGSTOP) and has the window drawn in full (from the SIGCONT handler).
+/// After a stop the program did not see (SIGSTOP), or any continue: in the
+/// foreground, takes the terminal's modes again and has the window drawn in
+/// full; behind the shell, leaves the terminal alone and stops until fg.
 void note_continue_signal() {
   continue_signals = continue_signals + 1;
+  // Given back by a stop's handler, which takes it again itself.
   if (!terminal_taken) return;
   const int saved_errno = errno;
-  // Behind the shell the terminal stays the shell's; in front again, the program takes it.
+  stop_while_behind_the_shell();
   if (in_foreground()) retake_modes();
   errno = saved_errno;
 }
@@ -152,17 +177,9 @@ void stop_with_terminal_given_back(int number) {
   const int saved_errno = errno;
   const bool taken = terminal_taken;
   restore_terminal();
-  stop_as(number);
-  // Continued behind the shell (bg, kill -CONT), the terminal is the shell's:
-  // the program stops again, as one that touches the terminal from behind is
-  // stopped (SIGTTOU), until it is continued in the foreground. A stop that
-  // nothing could continue does not happen, and the program goes on.
-  while (taken && !in_foreground()) {
-    const std::sig_atomic_t continued = continue_signals;
-    stop_as(SIGTTOU);
-    if (continue_signals == continued) break;
-  }
+  stop_job_as(number);
   if (taken) {
+    stop_while_behind_the_shell();
     retake_modes();
     write_all(taken_over.output, kTakeOver, sizeof kTakeOver - 1);
     terminal_taken = 1;

@@ -24,10 +24,12 @@ void restore_terminal();
 /// restored at exit.
 void install_signal_handlers();
 
-/// Gives the terminal back and stops the process as signal `number`
-/// (SIGTSTP, SIGTTIN, SIGTTOU) stops it; once continued, takes the terminal
-/// again and has the window drawn in full at the next chance. Safe in a
-/// signal handler; a process that nothing can continue goes on at once.
+/// Gives the terminal back and stops the program's whole process group (the
+/// job a shell started: the program, or the script or subshell that runs it)
+/// as signal `number` (SIGTSTP, SIGTTIN, SIGTTOU) stops it; once continued in
+/// the foreground, takes the terminal again and has the window drawn in full
+/// at the next chance. Safe in a signal handler; a process that nothing can
+/// continue goes on at once.
 void stop_with_terminal_given_back(int number);
 /// Ctrl+Z: stops as SIGTSTP does where a shell can continue the program; a
 /// session's leader (started straight from a terminal window) would never be
