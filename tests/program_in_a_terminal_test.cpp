@@ -156,11 +156,14 @@ bool has_ended(pid_t id) {
 }
 
 // Continued behind the shell (bg, kill -CONT), a stopped program leaves the
-// terminal to the shell and stops again until fg brings it back.
+// terminal to the shell and stops again, so that fg continues it; it then
+// takes the terminal and draws its window, and the first key answers. So
+// also after a stop it cannot see (SIGSTOP), which leaves the window on the
+// screen and the shell's modes in the terminal.
 TEST(ProgramInATerminal, ContinuedBehindTheShellItLeavesTheTerminalAloneUntilBroughtBack) {
   if (!testing_support::TmuxSession::available()) GTEST_SKIP() << "tmux is not installed";
-  for (const bool typed : {true, false}) {
-    SCOPED_TRACE(typed ? "Ctrl+Z" : "kill -TSTP");
+  for (const int stop : {0, SIGTSTP, SIGSTOP}) {  // 0: Ctrl+Z
+    SCOPED_TRACE(stop ? strsignal(stop) : "Ctrl+Z");
     testing_support::TempFolder folder;
     std::filesystem::create_symlink(REELSTOW_BIN, "reelstow");
     testing_support::TmuxSession shell("env PS1=shell: bash --norc --noprofile -i");
@@ -169,12 +172,14 @@ TEST(ProgramInATerminal, ContinuedBehindTheShellItLeavesTheTerminalAloneUntilBro
     ASSERT_TRUE(shell.shows(kLanguageQuestion));
     const pid_t program = child_of(shell.window_process());
     ASSERT_GT(program, 0);
-    if (typed) shell.keys("C-z"); else kill(program, SIGTSTP);
+    if (stop) kill(program, stop); else shell.keys("C-z");
     ASSERT_TRUE(shell.shows("Stopped"));
     kill(program, SIGCONT);
     EXPECT_TRUE(is_stopped(program)) << "it goes on behind the shell";
-    EXPECT_FALSE(shell.on_alternate_screen()) << shell.screen();
-    shell.keys("fg Enter");
+    if (stop != SIGSTOP) {
+      EXPECT_FALSE(shell.on_alternate_screen()) << shell.screen();
+    }
+    shell.keys("clear Enter fg Enter");
     EXPECT_TRUE(shell.shows(kLanguageQuestion));
     EXPECT_TRUE(shell.on_alternate_screen());
     shell.keys("e");
@@ -281,32 +286,6 @@ TEST(ProgramInATerminal, CtrlZStopsTheJobOfAScriptOrASubshellAndFgBringsItBack) 
     kill(program, SIGTERM);  // ended while the shell still runs, as in the test above
     EXPECT_TRUE(has_ended(program));
   }
-}
-
-// kill -STOP, then kill -CONT from elsewhere while the shell has the terminal:
-// the program stops again, so that fg continues it, takes the terminal and
-// draws the window; the first key after fg answers the question.
-TEST(ProgramInATerminal, StoppedAndContinuedBehindTheShellItWaitsForFgAndThenDrawsItsWindow) {
-  if (!testing_support::TmuxSession::available()) GTEST_SKIP() << "tmux is not installed";
-  testing_support::TempFolder folder;
-  std::filesystem::create_symlink(REELSTOW_BIN, "reelstow");
-  testing_support::TmuxSession shell("env PS1=shell: bash --norc --noprofile -i");
-  ASSERT_TRUE(shell.shows("shell:"));
-  shell.keys(folder.path() + "/reelstow Enter");
-  ASSERT_TRUE(shell.shows(kLanguageQuestion));
-  const pid_t program = child_of(shell.window_process());
-  ASSERT_GT(program, 0);
-  kill(program, SIGSTOP);
-  ASSERT_TRUE(shell.shows("Stopped"));
-  kill(program, SIGCONT);
-  EXPECT_TRUE(is_stopped(program)) << "it goes on behind the shell";
-  shell.keys("clear Enter fg Enter");
-  EXPECT_TRUE(shell.shows(kLanguageQuestion));
-  EXPECT_TRUE(shell.on_alternate_screen());
-  shell.keys("e");
-  EXPECT_TRUE(shell.shows("Files are beeing analyzed."));
-  kill(program, SIGTERM);
-  EXPECT_TRUE(has_ended(program));
 }
 
 TEST(ProgramInATerminal, CtrlZIsNoKeyAndDoesNothingWhereNoShellCouldContinueTheProgram) {
