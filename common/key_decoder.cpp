@@ -11,7 +11,9 @@ namespace {
 constexpr char kEscByte = '\x1b';
 constexpr unsigned char kCtrlC = 0x03;
 constexpr unsigned char kCtrlZ = 0x1A;
-// The two bytes a terminal's Backspace may send (its erase character): ^H and ^?.
+// The two bytes a terminal's Backspace may send, whichever its erase character is: ^H and ^?.
+// Both are Backspace, as in the shell and in other terminal programs: a terminal
+// sends the other one for Ctrl+Backspace, and neither belongs in a name or a text.
 constexpr unsigned char kCtrlH = 0x08, kDel = 0x7F;
 
 /// One decoded key, close request or dropped run of bytes.
@@ -177,35 +179,33 @@ Token escape(std::string_view bytes, bool paused) {
   return key_token(1, keys::kEsc);
 }
 
-/// A control byte; `backspace` (8 or 127) is the terminal's Backspace, the other of the two Ctrl+Backspace.
-Token control_byte(unsigned char byte, unsigned char backspace) {
+Token control_byte(unsigned char byte) {
   switch (byte) {
     case kCtrlC: return {Token::kClose, 1};
     case kCtrlZ: return {Token::kSuspend, 1};
     case '\r': return key_token(1, keys::kEnter);
     case '\n': return key_token(1, keys::kCtrlEnter);
     case '\t': return key_token(1, keys::kTab);
-    case kCtrlH: case kDel: return key_token(1, byte == backspace ? keys::kBackspace : keys::kCtrlBackspace);
+    case kCtrlH: case kDel: return key_token(1, keys::kBackspace);
     case 0x00: return dropped(1);
     default: return key_token(1, Key{byte, 0});
   }
 }
 
-Token next_token(std::string_view bytes, bool paused, unsigned char backspace) {
+Token next_token(std::string_view bytes, bool paused) {
   const auto byte = static_cast<unsigned char>(bytes[0]);
   if (bytes[0] == kEscByte) return escape(bytes, paused);
-  if (byte < 0x20 || byte == kDel) return control_byte(byte, backspace);
+  if (byte < 0x20 || byte == kDel) return control_byte(byte);
   if (byte < 0x80) return key_token(1, Key{byte, 0});
   return utf8_character(bytes, paused);
 }
 
 }  // namespace
 
-DecodedInput decode_keys(std::string_view bytes, bool paused, unsigned char erase) {
-  const unsigned char backspace = erase == kCtrlH ? kCtrlH : kDel;
+DecodedInput decode_keys(std::string_view bytes, bool paused) {
   DecodedInput result;
   while (result.used < bytes.size()) {
-    const Token token = next_token(bytes.substr(result.used), paused, backspace);
+    const Token token = next_token(bytes.substr(result.used), paused);
     if (token.kind == Token::kUnfinished) break;
     if (token.kind == Token::kKey) result.keys.push_back(token.key);
     if (token.kind == Token::kClose) result.close_request = true;

@@ -38,8 +38,7 @@ struct DecodedInput {
 /// call; once the input has paused, a lone ESC is the Esc key and any other
 /// unfinished sequence is dropped. ESC together with a printable character
 /// is Alt with that key. Unknown sequences and bytes are dropped whole.
-/// `erase` is the terminal's erase character: that of 8 (^H) and 127 (^?) is
-/// Backspace and the other Ctrl+Backspace; any erase character but 8 counts as 127.
-DecodedInput decode_keys(std::string_view bytes, bool paused, unsigned char erase);
+/// Both erase bytes, 8 (^H) and 127 (^?), are Backspace.
+DecodedInput decode_keys(std::string_view bytes, bool paused);
 
 }  // namespace common

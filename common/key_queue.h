@@ -30,7 +30,6 @@ namespace keys {
 inline constexpr Key kEnter{13, 28};
 inline constexpr Key kCtrlEnter{10, 28};
 inline constexpr Key kBackspace{8, 14};
-inline constexpr Key kCtrlBackspace{127, 14};
 inline constexpr Key kTab{9, 15};
 inline constexpr Key kEsc{27, 1};
 inline constexpr Key kUp{0, scan::kUp};

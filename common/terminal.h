@@ -10,10 +10,6 @@
 
 namespace common {
 
-/// Makes the folder that holds the program file (as named by argv[0]; a
-/// symbolic link counts as the program file in its own folder) the current folder.
-void enter_working_folder(const char* argv0);
-
 /// Runs a program in the terminal: enters the working folder, sets up the
 /// terminal, runs `program` with a console, and restores the terminal on
 /// every way out (end, close request, No in the error dialog, a crash signal,

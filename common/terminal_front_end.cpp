@@ -2,14 +2,13 @@
 
 #include <poll.h>
 #include <sys/ioctl.h>
-#include <termios.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <csignal>
 
 #include "common/error_box.h"
 #include "common/key_decoder.h"
+#include "common/terminal_control.h"
 
 namespace common {
 namespace {
@@ -29,146 +28,23 @@ constexpr milliseconds kDialogWait{100};
 // nobody types 15 keys in it.
 constexpr milliseconds kWaitLingers{250};
 
-// Save the title, alternate screen, no line wrap at the right edge, cursor hidden,
-// pastes marked as such (bracketed paste); and back.
-constexpr char kTakeOver[] = "\x1b[22;0t\x1b[?1049h\x1b[?7l\x1b[?25l\x1b[?2004h";
-constexpr char kGiveBack[] = "\x1b[0m\x1b[?2004l\x1b[?25h\x1b[?7h\x1b[?1049l\x1b[23;0t";
-
-// What restore_terminal() needs, kept where a signal handler can reach it.
-struct TakenOver {
-  int input = -1;
-  int output = -1;
-  termios modes{};  ///< as the program found them
-  termios raw{};    ///< the program's own
-  bool has_modes = false;
-};
-TakenOver taken_over;
-volatile std::sig_atomic_t terminal_taken = 0;
-volatile std::sig_atomic_t close_signal = 0;
-volatile std::sig_atomic_t resize_signal = 0;
-volatile std::sig_atomic_t continue_signals = 0;  ///< SIGCONTs received
-
-void enter_raw_mode(int input) {
-  taken_over.has_modes = tcgetattr(input, &taken_over.modes) == 0;
-  if (!taken_over.has_modes) return;
-  termios& raw = taken_over.raw;
-  raw = taken_over.modes;
-  raw.c_iflag &= ~static_cast<tcflag_t>(BRKINT | ICRNL | INLCR | IGNCR | INPCK | ISTRIP | IXON);
-  raw.c_oflag &= ~static_cast<tcflag_t>(OPOST);
-  raw.c_cflag |= CS8;
-  // Ctrl+C arrives as a byte, which the key decoder makes the close request.
-  raw.c_lflag &= ~static_cast<tcflag_t>(ECHO | ICANON | IEXTEN | ISIG);
-  raw.c_cc[VMIN] = 1;
-  raw.c_cc[VTIME] = 0;
-  tcsetattr(input, TCSANOW, &raw);
-}
-
 ScreenSize terminal_size(int output) {
   winsize size{};
   if (ioctl(output, TIOCGWINSZ, &size) != 0 || size.ws_row == 0 || size.ws_col == 0) return {};
   return {size.ws_row, size.ws_col};
 }
 
-void write_all(int output, const char* bytes, std::size_t length) {
-  while (length > 0) {
-    const ssize_t written = ::write(output, bytes, length);
-    if (written < 0 && errno == EINTR) continue;
-    if (written <= 0) return;
-    bytes += written;
-    length -= static_cast<std::size_t>(written);
-  }
-}
-
-/// False while the terminal, the program's controlling terminal, has another
-/// process group in the foreground: the program runs behind the shell.
-bool in_foreground() {
-  const pid_t foreground = tcgetpgrp(taken_over.input);
-  return foreground == -1 || foreground == getpgrp();
-}
-
-/// Stops the process as signal `number` (SIGTSTP, SIGTTIN, SIGTTOU) does,
-/// also from that signal's handler, where it is blocked; returns once continued.
-void stop_as(int number) {
-  struct sigaction stop {};
-  struct sigaction previous {};
-  stop.sa_handler = SIG_DFL;
-  sigemptyset(&stop.sa_mask);
-  sigaction(number, &stop, &previous);
-  // In its handler the signal is blocked: it stops the process once let through.
-  raise(number);
-  sigset_t only;
-  sigemptyset(&only);
-  sigaddset(&only, number);
-  sigprocmask(SIG_UNBLOCK, &only, nullptr);
-  sigaction(number, &previous, nullptr);
-}
-
-/// Puts the program's own modes back after a stop and has the window drawn
-/// in full: the size may have changed meanwhile, and the screen was the shell's.
-void retake_modes() {
-  if (taken_over.has_modes) tcsetattr(taken_over.input, TCSANOW, &taken_over.raw);
-  resize_signal = 1;
-}
-
 }  // namespace
-
-void restore_terminal() {
-  if (!terminal_taken) return;
-  terminal_taken = 0;
-  write_all(taken_over.output, kGiveBack, sizeof kGiveBack - 1);
-  if (taken_over.has_modes) tcsetattr(taken_over.input, TCSANOW, &taken_over.modes);
-}
-
-void stop_with_terminal_given_back(int number) {
-  const int saved_errno = errno;
-  const bool taken = terminal_taken;
-  restore_terminal();
-  stop_as(number);
-  // Continued behind the shell (bg, kill -CONT), the terminal is the shell's:
-  // the program stops again, as one that touches the terminal from behind is
-  // stopped (SIGTTOU), until it is continued in the foreground. A stop that
-  // nothing could continue does not happen, and the program goes on.
-  while (taken && !in_foreground()) {
-    const std::sig_atomic_t continued = continue_signals;
-    stop_as(SIGTTOU);
-    if (continue_signals == continued) break;
-  }
-  if (taken) {
-    retake_modes();
-    write_all(taken_over.output, kTakeOver, sizeof kTakeOver - 1);
-    terminal_taken = 1;
-  }
-  errno = saved_errno;
-}
-
-void note_continue_signal() {
-  continue_signals = continue_signals + 1;
-  if (!terminal_taken) return;
-  const int saved_errno = errno;
-  // Behind the shell the terminal stays the shell's; in front again, the program takes it.
-  if (in_foreground()) retake_modes();
-  errno = saved_errno;
-}
-
-void note_close_signal() { close_signal = 1; }
-void note_resize_signal() { resize_signal = 1; }
 
 TerminalFrontEnd::TerminalFrontEnd(int input, int output, bool true_colour)
     : input_(input), output_(output), options_{true_colour, terminal_size(output)} {
-  close_signal = 0;
-  resize_signal = 0;
-  taken_over.input = input;
-  taken_over.output = output;
-  enter_raw_mode(input);
-  if (taken_over.has_modes) erase_ = taken_over.modes.c_cc[VERASE];
-  terminal_taken = 1;
-  write_all(output, kTakeOver, sizeof kTakeOver - 1);
+  take_over_terminal(input, output);
 }
 
 TerminalFrontEnd::~TerminalFrontEnd() { restore_terminal(); }
 
 void TerminalFrontEnd::show(const Window& window, bool urgent) {
-  const bool unchanged = &window == last_window_ && drawn_version_ == window.version() && !resize_signal;
+  const bool unchanged = &window == last_window_ && drawn_version_ == window.version() && !full_redraw_due();
   last_window_ = &window;
   if (!unchanged) shown_since_look_ = true;
   if (!urgent && std::chrono::steady_clock::now() - last_draw_ < kFrame) {
@@ -188,7 +64,7 @@ void TerminalFrontEnd::show(const Window& window, bool urgent) {
 // the queue takes them. A busy key read while drawing is decided at the next
 // look, as the program takes no key between the two.
 void TerminalFrontEnd::wait_for_input(KeyQueue& keys, milliseconds timeout) {
-  if (last_window_ && (frame_waiting_ || resize_signal)) draw_program_window();
+  if (last_window_ && (frame_waiting_ || full_redraw_due())) draw_program_window();
   // A timed wait, or a poll that follows an empty one with nothing shown
   // between (a polling loop), is the program waiting for a key.
   const bool asking = timeout.count() > 0 || (idle_ && !shown_since_look_);
@@ -199,14 +75,14 @@ void TerminalFrontEnd::wait_for_input(KeyQueue& keys, milliseconds timeout) {
     keep(read_keys(wait), asking || still_waiting());
     sort_in(keys);
   }
-  if (last_window_ && resize_signal) draw_program_window();
+  if (last_window_ && full_redraw_due()) draw_program_window();
   idle_ = held_.empty();
   shown_since_look_ = false;
   while (!held_.empty() && keys.push(held_.front())) held_.pop_front();
   if (asking) waiting_until_ = std::chrono::steady_clock::now() + kWaitLingers;
 }
 
-bool TerminalFrontEnd::close_requested() const { return close_requested_ || close_signal; }
+bool TerminalFrontEnd::close_requested() const { return close_requested_ || close_signalled(); }
 
 bool TerminalFrontEnd::error_dialog(const Window& window, int number, std::string_view text) {
   bool yes_chosen = true;
@@ -249,14 +125,14 @@ void TerminalFrontEnd::draw_program_window() {
 
 void TerminalFrontEnd::draw(const Window& window) {
   drawn_version_.reset();
-  if (resize_signal) note_resize();
+  if (full_redraw_due()) note_resize();
   write_out(drawer_.draw(window, options_));
   last_draw_ = std::chrono::steady_clock::now();
   frame_waiting_ = false;
 }
 
 void TerminalFrontEnd::note_resize() {
-  resize_signal = 0;
+  clear_full_redraw();
   options_.size = terminal_size(output_);
   drawer_.forget();
 }
@@ -275,7 +151,7 @@ std::vector<TerminalFrontEnd::ReadKey> TerminalFrontEnd::read_keys(milliseconds 
   std::vector<ReadKey> keys;
   bool suspend = false;
   const auto take = [&](bool paused) {
-    DecodedInput decoded = decode_keys(unread_, paused, erase_);
+    DecodedInput decoded = decode_keys(unread_, paused);
     auto mark = decoded.paste_marks.begin();
     for (std::size_t i = 0; i <= decoded.keys.size(); ++i) {
       for (; mark != decoded.paste_marks.end() && mark->before == i; ++mark) pasting_ = mark->starts;
@@ -302,10 +178,7 @@ std::vector<TerminalFrontEnd::ReadKey> TerminalFrontEnd::read_keys(milliseconds 
       break;
     }
   }
-  // Ctrl+Z suspends as in other terminal programs, where a shell can resume the
-  // program; a session's leader (started straight from a terminal window) would
-  // never be resumed, so there it does nothing.
-  if (suspend && getsid(0) != getpid()) stop_with_terminal_given_back(SIGTSTP);
+  if (suspend) stop_on_request();
   return keys;
 }
 

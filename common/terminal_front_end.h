@@ -17,25 +17,6 @@
 
 namespace common {
 
-/// Puts the terminal back as the program found it: main screen, cursor
-/// shown, title restored, the saved terminal modes. Safe in a signal
-/// handler; does nothing when the terminal is not taken over.
-void restore_terminal();
-
-/// Gives the terminal back and stops the process as signal `number`
-/// (SIGTSTP, SIGTTIN, SIGTTOU) stops it; once continued, takes the terminal
-/// again and has the window drawn in full at the next chance. Safe in a
-/// signal handler; a process that nothing can continue goes on at once.
-void stop_with_terminal_given_back(int number);
-/// Takes the terminal's modes again after a stop the program did not see
-/// (SIGSTOP) and has the window drawn in full (from the SIGCONT handler).
-void note_continue_signal();
-
-/// Notes a close request (from a signal handler: SIGINT, SIGHUP, SIGTERM).
-void note_close_signal();
-/// Notes that the terminal was resized (from the SIGWINCH handler).
-void note_resize_signal();
-
 class TerminalFrontEnd : public FrontEnd {
  public:
   /// Takes over the terminal on `input` and `output`; `true_colour` draws
@@ -88,7 +69,6 @@ class TerminalFrontEnd : public FrontEnd {
   std::optional<std::uint64_t> drawn_version_;  ///< the version of last_window_ the terminal shows
   bool frame_waiting_ = false;
   std::chrono::steady_clock::time_point last_draw_{};
-  unsigned char erase_ = 0x7F;  ///< the erase character of the saved terminal modes: Backspace
   std::string unread_;          ///< the start of an unfinished key sequence
   bool pasting_ = false;        ///< the terminal is between the two markers of a paste
   /// A key read since the queue was last seen.

@@ -12,9 +12,6 @@ namespace {
 using common::Key;
 namespace scan = common::scan;
 
-// The erase character of most terminals (^?) and of those set to send ^H.
-constexpr unsigned char kEraseDel = 0x7F, kEraseCtrlH = 0x08;
-
 Key function_key(std::uint8_t scan_code) { return Key{0, scan_code}; }
 Key character(unsigned char code) { return Key{code, 0}; }
 
@@ -30,7 +27,7 @@ TEST(KeyDecoder, TurnsTerminalInputIntoQueuedKeys) {
       {"\r", {common::keys::kEnter}},
       {"\n", {common::keys::kCtrlEnter}},
       {"\x7f", {common::keys::kBackspace}},
-      {"\b", {common::keys::kCtrlBackspace}},
+      {"\b", {common::keys::kBackspace}},
       {"\t", {common::keys::kTab}},
       {"\x01\x19", {character(1), character(25)}},
       {"\x1b[Z", {function_key(scan::kShiftTab)}},
@@ -63,7 +60,7 @@ TEST(KeyDecoder, TurnsTerminalInputIntoQueuedKeys) {
       {std::string("\0z", 2), {character('z')}},
   };
   for (const auto& c : cases) {
-    const auto decoded = common::decode_keys(c.bytes, true, kEraseDel);
+    const auto decoded = common::decode_keys(c.bytes, true);
     EXPECT_EQ(decoded.keys, c.keys) << testing::PrintToString(c.bytes);
     EXPECT_EQ(decoded.used, c.bytes.size()) << testing::PrintToString(c.bytes);
     EXPECT_FALSE(decoded.close_request) << testing::PrintToString(c.bytes);
@@ -72,25 +69,10 @@ TEST(KeyDecoder, TurnsTerminalInputIntoQueuedKeys) {
 }
 
 TEST(KeyDecoder, CtrlZAsksToSuspendAndIsNoKey) {
-  const auto decoded = common::decode_keys("a\x1a" "b", true, kEraseDel);
+  const auto decoded = common::decode_keys("a\x1a" "b", true);
   EXPECT_TRUE(decoded.suspend_request);
   EXPECT_EQ(decoded.keys, (std::vector<Key>{character('a'), character('b')}));
   EXPECT_FALSE(decoded.close_request);
-}
-
-TEST(KeyDecoder, TheTerminalsEraseCharacterIsBackspaceAndTheOtherCtrlBackspace) {
-  const struct {
-    unsigned char erase;
-    std::vector<Key> keys;  // of ^H, then ^?
-  } cases[] = {
-      {kEraseDel, {common::keys::kCtrlBackspace, common::keys::kBackspace}},
-      {kEraseCtrlH, {common::keys::kBackspace, common::keys::kCtrlBackspace}},
-      {0, {common::keys::kCtrlBackspace, common::keys::kBackspace}},  // no erase character: as ^?
-      {0x15, {common::keys::kCtrlBackspace, common::keys::kBackspace}},
-  };
-  for (const auto& c : cases) {
-    EXPECT_EQ(common::decode_keys("\b\x7f", true, c.erase).keys, c.keys) << int{c.erase};
-  }
 }
 
 TEST(KeyDecoder, AltWithAKeyGivesItsScanCodeWithoutACharacter) {
@@ -104,13 +86,13 @@ TEST(KeyDecoder, AltWithAKeyGivesItsScanCodeWithoutACharacter) {
       {'9', 0x80}, {'0', 0x81}, {')', 0x81}, {'-', 0x82}, {'_', 0x82}, {'=', 0x83}, {'+', 0x83},
   };
   for (const auto& c : alt_keys) {
-    EXPECT_EQ(common::decode_keys(std::string{'\x1b', c.key, 'k'}, true, kEraseDel).keys,
+    EXPECT_EQ(common::decode_keys(std::string{'\x1b', c.key, 'k'}, true).keys,
               (std::vector<Key>{function_key(c.scan_code), character('k')}))
         << c.key;
   }
   for (char c = 0x20; c < 0x7F; ++c) {
     if (c == '[' || c == 'O') continue;  // ESC [ and ESC O begin a sequence
-    const auto keys = common::decode_keys(std::string{'\x1b', c}, false, kEraseDel).keys;
+    const auto keys = common::decode_keys(std::string{'\x1b', c}, false).keys;
     ASSERT_EQ(keys.size(), 1u) << c;
     EXPECT_EQ(keys.front().code, 0) << c << ": no entry or question takes it";
     EXPECT_NE(keys.front().scan, 0) << c;
@@ -121,7 +103,7 @@ TEST(KeyDecoder, AltWithAKeyGivesItsScanCodeWithoutACharacter) {
       {"\x1b\xc3\xa4" "b", {character('b')}},  // Alt with a key of another layout: dropped whole
   };
   for (const auto& c : sequences) {
-    const auto decoded = common::decode_keys(c.bytes, true, kEraseDel);
+    const auto decoded = common::decode_keys(c.bytes, true);
     EXPECT_EQ(decoded.keys, c.keys) << testing::PrintToString(c.bytes);
     EXPECT_EQ(decoded.used, c.bytes.size()) << testing::PrintToString(c.bytes);
   }
@@ -129,9 +111,9 @@ TEST(KeyDecoder, AltWithAKeyGivesItsScanCodeWithoutACharacter) {
 
 TEST(KeyDecoder, CtrlCAndAltF4AskToClose) {
   for (const std::string bytes : {"\x03", "\x1b[1;3S", "\x1b[14;3~", "ab\x03"}) {
-    EXPECT_TRUE(common::decode_keys(bytes, true, kEraseDel).close_request) << testing::PrintToString(bytes);
+    EXPECT_TRUE(common::decode_keys(bytes, true).close_request) << testing::PrintToString(bytes);
   }
-  EXPECT_FALSE(common::decode_keys("\x1b[1;5S", true, kEraseDel).close_request);
+  EXPECT_FALSE(common::decode_keys("\x1b[1;5S", true).close_request);
 }
 
 TEST(KeyDecoder, MarksWhereAPasteBeginsAndEnds) {
@@ -147,14 +129,14 @@ TEST(KeyDecoder, MarksWhereAPasteBeginsAndEnds) {
       {"\x1b[200;2~\x1b[202~q", "q", {}},
   };
   for (const auto& c : cases) {
-    const auto decoded = common::decode_keys(c.bytes, false, kEraseDel);
+    const auto decoded = common::decode_keys(c.bytes, false);
     std::string keys;
     for (const Key key : decoded.keys) keys += static_cast<char>(key.code);
     EXPECT_EQ(keys, c.keys) << testing::PrintToString(c.bytes);
     EXPECT_EQ(decoded.paste_marks, c.marks) << testing::PrintToString(c.bytes);
     EXPECT_EQ(decoded.used, c.bytes.size()) << testing::PrintToString(c.bytes);
   }
-  const auto split = common::decode_keys("a\x1b[20", false, kEraseDel);
+  const auto split = common::decode_keys("a\x1b[20", false);
   EXPECT_EQ(split.used, 1u);
   EXPECT_TRUE(split.paste_marks.empty());
 }
@@ -162,16 +144,16 @@ TEST(KeyDecoder, MarksWhereAPasteBeginsAndEnds) {
 TEST(KeyDecoder, WaitsForTheRestOfAnUnfinishedSequence) {
   const std::string unfinished[] = {"\x1b", "\x1b[", "\x1b[1;5", "\x1bO", "\x1b[[", "\xc3", "\xe2\x96", "\x1b\xc3"};
   for (const auto& tail : unfinished) {
-    const auto decoded = common::decode_keys("k" + tail, false, kEraseDel);
+    const auto decoded = common::decode_keys("k" + tail, false);
     EXPECT_EQ(decoded.keys, std::vector<Key>{character('k')}) << testing::PrintToString(tail);
     EXPECT_EQ(decoded.used, 1u) << testing::PrintToString(tail);
   }
 }
 
 TEST(KeyDecoder, LoneEscAfterThePauseIsEscAndOtherFragmentsAreDropped) {
-  EXPECT_EQ(common::decode_keys("\x1b", true, kEraseDel).keys, std::vector<Key>{common::keys::kEsc});
+  EXPECT_EQ(common::decode_keys("\x1b", true).keys, std::vector<Key>{common::keys::kEsc});
   for (const std::string fragment : {"\x1b[", "\x1b[1;5", "\x1bO", "\xc3", "\xe2\x96"}) {
-    const auto decoded = common::decode_keys(fragment, true, kEraseDel);
+    const auto decoded = common::decode_keys(fragment, true);
     EXPECT_TRUE(decoded.keys.empty()) << testing::PrintToString(fragment);
     EXPECT_EQ(decoded.used, fragment.size()) << testing::PrintToString(fragment);
   }

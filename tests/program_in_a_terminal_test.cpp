@@ -156,11 +156,14 @@ bool has_ended(pid_t id) {
 }
 
 // Continued behind the shell (bg, kill -CONT), a stopped program leaves the
-// terminal to the shell and stops again until fg brings it back.
+// terminal to the shell and stops again, so that fg continues it; it then
+// takes the terminal and draws its window, and the first key answers. So
+// also after a stop it cannot see (SIGSTOP), which leaves the window on the
+// screen and the shell's modes in the terminal.
 TEST(ProgramInATerminal, ContinuedBehindTheShellItLeavesTheTerminalAloneUntilBroughtBack) {
   if (!testing_support::TmuxSession::available()) GTEST_SKIP() << "tmux is not installed";
-  for (const bool typed : {true, false}) {
-    SCOPED_TRACE(typed ? "Ctrl+Z" : "kill -TSTP");
+  for (const int stop : {0, SIGTSTP, SIGSTOP}) {  // 0: Ctrl+Z
+    SCOPED_TRACE(stop ? strsignal(stop) : "Ctrl+Z");
     testing_support::TempFolder folder;
     std::filesystem::create_symlink(REELSTOW_BIN, "reelstow");
     testing_support::TmuxSession shell("env PS1=shell: bash --norc --noprofile -i");
@@ -169,12 +172,14 @@ TEST(ProgramInATerminal, ContinuedBehindTheShellItLeavesTheTerminalAloneUntilBro
     ASSERT_TRUE(shell.shows(kLanguageQuestion));
     const pid_t program = child_of(shell.window_process());
     ASSERT_GT(program, 0);
-    if (typed) shell.keys("C-z"); else kill(program, SIGTSTP);
+    if (stop) kill(program, stop); else shell.keys("C-z");
     ASSERT_TRUE(shell.shows("Stopped"));
     kill(program, SIGCONT);
     EXPECT_TRUE(is_stopped(program)) << "it goes on behind the shell";
-    EXPECT_FALSE(shell.on_alternate_screen()) << shell.screen();
-    shell.keys("fg Enter");
+    if (stop != SIGSTOP) {
+      EXPECT_FALSE(shell.on_alternate_screen()) << shell.screen();
+    }
+    shell.keys("clear Enter fg Enter");
     EXPECT_TRUE(shell.shows(kLanguageQuestion));
     EXPECT_TRUE(shell.on_alternate_screen());
     shell.keys("e");
@@ -184,6 +189,101 @@ TEST(ProgramInATerminal, ContinuedBehindTheShellItLeavesTheTerminalAloneUntilBro
     // SIGCONT, and under the sanitizers that SIGCONT can catch the program in
     // its leak check at exit and hold it there, spinning, after the test.
     kill(program, SIGTERM);
+    EXPECT_TRUE(has_ended(program));
+  }
+}
+
+/// A wrapper script "wrapper" in the current folder, as users write one: it
+/// runs Reelstow through the link "reelstow" beside it (not by exec), then goes on.
+void write_wrapper_script() {
+  std::filesystem::create_symlink(REELSTOW_BIN, "reelstow");
+  testing_support::write_file("wrapper", "#!/bin/bash\n\"$(dirname \"$0\")/reelstow\"\necho the script goes on\n");
+  std::filesystem::permissions("wrapper", std::filesystem::perms::owner_all);
+}
+
+// Started by a script, a stop stops the whole job: the script stops with the
+// program, so the shell that started the script gets the terminal back.
+TEST(ProgramInATerminal, StartedByAScriptAStopStopsTheScriptWithItAndFgContinuesBoth) {
+  for (const int number : {SIGTSTP, 0}) {  // 0: Ctrl+Z typed in the program's window
+    SCOPED_TRACE(number ? strsignal(number) : "Ctrl+Z");
+    testing_support::TempFolder folder;
+    write_wrapper_script();
+    ProgramOnPseudoTerminal job(folder.path() + "/wrapper", Start::kByAShell);
+    ASSERT_TRUE(job.writes("\x1b[?1049h"));
+    ASSERT_TRUE(job.shows(kLanguageQuestion)) << job.screen();
+    const pid_t program = child_of(job.process());
+    ASSERT_GT(program, 0);
+    if (number) kill(program, number); else job.type("\x1a");
+    ASSERT_TRUE(job.stops()) << "the script goes on waiting";
+    EXPECT_TRUE(is_stopped(program));
+    EXPECT_TRUE(given_back(job));
+
+    job.continue_job();
+    EXPECT_TRUE(job.writes("\x1b[?1049h"));
+    EXPECT_TRUE(job.writes("\x1b[2J")) << "the window is drawn in full";
+    EXPECT_EQ(job.modes().c_lflag & (ICANON | ECHO), 0u) << "raw mode again";
+    job.type("e");
+    EXPECT_TRUE(job.shows("Files are beeing analyzed.")) << job.screen();
+    job.type(" ");
+    EXPECT_TRUE(exited_with(job.ends(), 0));
+    EXPECT_NE(job.output().find("the script goes on"), std::string::npos);
+    EXPECT_TRUE(given_back(job));
+  }
+}
+
+// A stop the program cannot see (SIGSTOP) leaves the terminal to the shell;
+// continued in the foreground, the program takes it again and draws its window
+// at once, without waiting for a key, and the next key answers its question.
+TEST(ProgramInATerminal, ContinuedInTheForegroundAfterSIGSTOPItDrawsItsWindowAgainWithoutAKey) {
+  testing_support::TempFolder folder;
+  ProgramOnPseudoTerminal program(REELSTOW_BIN, Start::kByAShell);
+  ASSERT_TRUE(program.shows(kLanguageQuestion)) << program.screen();
+  program.signal(SIGSTOP);
+  ASSERT_TRUE(program.stops());
+  program.shell_takes_over();
+  ASSERT_TRUE(program.shows("shell$")) << program.screen();
+
+  program.signal(SIGCONT);
+  EXPECT_TRUE(program.shows(kLanguageQuestion)) << program.screen();
+  EXPECT_EQ(program.screen().find("shell$"), std::string::npos) << program.screen();
+  EXPECT_EQ(program.modes().c_lflag & (ICANON | ECHO), 0u) << "raw mode again";
+  program.type("e");
+  EXPECT_TRUE(program.shows("Files are beeing analyzed.")) << program.screen();
+  program.signal(SIGTERM);
+  EXPECT_TRUE(exited_with(program.ends(), 0));
+  EXPECT_TRUE(given_back(program));
+}
+
+// With a job-control shell: Ctrl+Z in a program started by a script or in a
+// subshell gives the shell its prompt back with the job stopped, and fg
+// brings the window back.
+TEST(ProgramInATerminal, CtrlZStopsTheJobOfAScriptOrASubshellAndFgBringsItBack) {
+  if (!testing_support::TmuxSession::available()) GTEST_SKIP() << "tmux is not installed";
+  for (const bool subshell : {false, true}) {
+    testing_support::TempFolder folder;
+    write_wrapper_script();
+    const std::string command =
+        subshell ? "(" + folder.path() + "/reelstow; echo the subshell goes on)" : folder.path() + "/wrapper";
+    SCOPED_TRACE(command);
+    testing_support::TmuxSession shell("env PS1=shell: bash --norc --noprofile -i");
+    ASSERT_TRUE(shell.shows("shell:"));
+    shell.keys("'" + command + "' Enter");
+    ASSERT_TRUE(shell.shows(kLanguageQuestion));
+    const pid_t job = child_of(shell.window_process());
+    const pid_t program = child_of(job);
+    ASSERT_GT(program, 0);
+    shell.keys("C-z");
+    EXPECT_TRUE(shell.shows("Stopped"));
+    EXPECT_TRUE(is_stopped(job));
+    EXPECT_FALSE(shell.on_alternate_screen()) << shell.screen();
+    shell.keys("clear Enter jobs Enter");
+    EXPECT_TRUE(shell.shows("Stopped")) << "jobs lists the job as stopped";
+    shell.keys("fg Enter");
+    EXPECT_TRUE(shell.shows(kLanguageQuestion));
+    EXPECT_TRUE(shell.on_alternate_screen());
+    shell.keys("e");
+    EXPECT_TRUE(shell.shows("Files are beeing analyzed."));
+    kill(program, SIGTERM);  // ended while the shell still runs, as in the test above
     EXPECT_TRUE(has_ended(program));
   }
 }

@@ -9,16 +9,13 @@
 
 #include <algorithm>
 #include <chrono>
-#include <cstdlib>
-#include <filesystem>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "common/line_entry.h"
-#include "common/terminal.h"
+#include "common/terminal_control.h"
 #include "support/processor_share.h"
-#include "support/temp_folder.h"
 #include "support/terminal_fixture.h"
 
 namespace {
@@ -132,20 +129,35 @@ TEST(TerminalFrontEnd, QueuesTheKeysTypedInTheTerminal) {
   EXPECT_FALSE(front_end.close_requested());
 }
 
-TEST(TerminalFrontEnd, BackspaceIsTheEraseCharacterOfTheTerminalModes) {
-  const struct {
-    cc_t erase;
-    std::vector<std::string> keys;  // of ^H, then ^?
-  } cases[] = {{0x7F, {"\x7f", "\b"}}, {0x08, {"\b", "\x7f"}}};
-  for (const auto& c : cases) {
+/// Sets the erase character of the terminal's modes, as `stty erase` does.
+void set_erase(const PseudoTerminal& pty, cc_t erase) {
+  termios modes{};
+  tcgetattr(pty.terminal(), &modes);
+  modes.c_cc[VERASE] = erase;
+  tcsetattr(pty.terminal(), TCSANOW, &modes);
+}
+
+// The erase characters of most terminals (^?) and of those set to send ^H.
+constexpr cc_t kErases[] = {0x7F, 0x08};
+
+TEST(TerminalFrontEnd, BothEraseBytesAreBackspaceWhateverTheEraseCharacterOfTheTerminalModes) {
+  for (const cc_t erase : kErases) {
     PseudoTerminal pty;
-    termios modes{};
-    tcgetattr(pty.terminal(), &modes);
-    modes.c_cc[VERASE] = c.erase;
-    tcsetattr(pty.terminal(), TCSANOW, &modes);
+    set_erase(pty, erase);
     TerminalFrontEnd front_end(pty.terminal(), pty.terminal(), true);
     pty.type("\b\x7f");
-    EXPECT_EQ(take_keys(front_end, 2), c.keys) << int{c.erase};
+    EXPECT_EQ(take_keys(front_end, 2), (std::vector<std::string>{"\b", "\b"})) << int{erase};
+  }
+}
+
+TEST(TerminalFrontEnd, BothEraseBytesEraseInALineEntryAndNeitherReachesIt) {
+  for (const cc_t erase : kErases) {
+    PseudoTerminal pty;
+    set_erase(pty, erase);
+    TerminalFrontEnd front_end(pty.terminal(), pty.terminal(), true);
+    common::Console console(front_end);
+    pty.type("clipx\by\x7f" "2\r");
+    EXPECT_EQ(common::text_question(console, "Dateiname"), "clip2") << int{erase};
   }
 }
 
@@ -340,22 +352,6 @@ TEST(TerminalFrontEnd, KeysTypedAheadAreTakenWithoutANap) {
   front_end.wait_for_input(console.keys(), 10s);
   EXPECT_LT(std::chrono::steady_clock::now() - start, 5s);
   EXPECT_EQ(console.key_poll(), "k");
-}
-
-TEST(WorkingFolder, IsTheFolderOfTheLinkThatStartedTheProgram) {
-  testing_support::TempFolder folder;
-  std::filesystem::create_directory("videos");
-  std::filesystem::create_symlink("/bin/true", "videos/prog");
-  const std::string videos = std::filesystem::canonical("videos").string();
-  common::enter_working_folder("videos/prog");
-  EXPECT_EQ(std::filesystem::current_path().string(), videos);
-
-  std::filesystem::current_path(folder.path());
-  const std::string path = std::getenv("PATH");
-  setenv("PATH", ("/nonexistent::" + videos).c_str(), 1);
-  common::enter_working_folder("prog");
-  setenv("PATH", path.c_str(), 1);
-  EXPECT_EQ(std::filesystem::current_path().string(), videos);
 }
 
 }  // namespace

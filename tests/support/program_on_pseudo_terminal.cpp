@@ -58,7 +58,7 @@ ProgramOnPseudoTerminal::ProgramOnPseudoTerminal(const std::string& program, Sta
 
 ProgramOnPseudoTerminal::~ProgramOnPseudoTerminal() {
   if (!ended_ && child_ > 0) {
-    kill(child_, SIGKILL);
+    kill(-child_, SIGKILL);  // with whatever a script started
     waitpid(child_, nullptr, 0);
   }
   close(master_);
@@ -105,6 +105,14 @@ void ProgramOnPseudoTerminal::type(std::string_view bytes) const {
 }
 
 void ProgramOnPseudoTerminal::signal(int number) const { kill(child_, number); }
+
+void ProgramOnPseudoTerminal::continue_job() const { kill(-child_, SIGCONT); }
+
+void ProgramOnPseudoTerminal::shell_takes_over() const {
+  tcsetattr(terminal_, TCSANOW, &modes_at_start_);
+  constexpr char kPrompt[] = "\x1b[H\x1b[2Jshell$ ";
+  if (write(terminal_, kPrompt, sizeof kPrompt - 1) != sizeof kPrompt - 1) throw std::runtime_error("the prompt was not written");
+}
 
 bool ProgramOnPseudoTerminal::stops() {
   int status = 0;

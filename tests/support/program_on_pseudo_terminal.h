@@ -27,7 +27,7 @@ class ProgramOnPseudoTerminal {
   /// with TERM=xterm-256color, 24-bit colour and no core files; `prepare` runs
   /// in the new process just before the start (to change its environment or limits).
   ProgramOnPseudoTerminal(const std::string& program, Start start, const std::function<void()>& prepare = {});
-  /// Kills the program when it still runs.
+  /// Kills the program's process group when the program still runs.
   ~ProgramOnPseudoTerminal();
   ProgramOnPseudoTerminal(const ProgramOnPseudoTerminal&) = delete;
   ProgramOnPseudoTerminal& operator=(const ProgramOnPseudoTerminal&) = delete;
@@ -40,6 +40,13 @@ class ProgramOnPseudoTerminal {
   void type(std::string_view bytes) const;
   /// Sends the signal `number` to the program.
   void signal(int number) const;
+  /// Continues the program's whole process group, as a shell's fg does.
+  void continue_job() const;
+  /// Does what a shell does while the program is stopped: sets the terminal's
+  /// modes back to those the program found and prints its prompt over the window.
+  void shell_takes_over() const;
+  /// The process started: the program, or the script that runs it.
+  pid_t process() const { return child_; }
   /// Waits until the program has stopped; true when it did.
   bool stops();
   /// Waits until the program has ended; its wait status, nothing when it did not end.
