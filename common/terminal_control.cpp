@@ -11,9 +11,10 @@
 namespace common {
 namespace {
 
-// Save the title, alternate screen, no line wrap at the right edge, cursor hidden,
-// pastes marked as such (bracketed paste); and back.
-constexpr char kTakeOver[] = "\x1b[22;0t\x1b[?1049h\x1b[?7l\x1b[?25l\x1b[?2004h";
+// Save the title and enter the alternate screen; no line wrap at the right
+// edge, cursor hidden, pastes marked as such (bracketed paste); and back.
+constexpr char kEnterScreen[] = "\x1b[22;0t\x1b[?1049h";
+constexpr char kScreenModes[] = "\x1b[?7l\x1b[?25l\x1b[?2004h";
 constexpr char kGiveBack[] = "\x1b[0m\x1b[?2004l\x1b[?25h\x1b[?7h\x1b[?1049l\x1b[23;0t";
 
 // What restore_terminal() needs, kept where a signal handler can reach it.
@@ -92,10 +93,13 @@ void stop_while_behind_the_shell() {
   }
 }
 
-/// Puts the program's own modes back after a stop and has the window drawn
-/// in full: the size may have changed meanwhile, and the screen was the shell's.
+/// Puts the program's own modes back after a stop, the terminal's and the
+/// screen's (a shell's line editor turns marked pastes off), and has the
+/// window drawn in full: the size may have changed meanwhile, and the screen
+/// was the shell's.
 void retake_modes() {
   if (taken_over.has_modes) tcsetattr(taken_over.input, TCSANOW, &taken_over.raw);
+  write_all(taken_over.output, kScreenModes, sizeof kScreenModes - 1);
   resize_signal = 1;
 }
 
@@ -150,7 +154,8 @@ void take_over_terminal(int input, int output) {
   taken_over.output = output;
   enter_raw_mode(input);
   terminal_taken = 1;
-  write_all(output, kTakeOver, sizeof kTakeOver - 1);
+  write_all(output, kEnterScreen, sizeof kEnterScreen - 1);
+  write_all(output, kScreenModes, sizeof kScreenModes - 1);
 }
 
 void restore_terminal() {
@@ -180,8 +185,8 @@ void stop_with_terminal_given_back(int number) {
   stop_job_as(number);
   if (taken) {
     stop_while_behind_the_shell();
+    write_all(taken_over.output, kEnterScreen, sizeof kEnterScreen - 1);
     retake_modes();
-    write_all(taken_over.output, kTakeOver, sizeof kTakeOver - 1);
     terminal_taken = 1;
   }
   errno = saved_errno;

@@ -101,8 +101,8 @@ bool beyond_counting(const State& s) {
 /// own, which a long name moves to the next line whole.
 [[noreturn]] void too_high_to_count(State& s) {
   s.console.line_end();
-  s.console.print_items_line({"Fehler: Laufnummer von ", s.DN + " ", "zu hoch zum Zaehlen ", "(ueber 16777216) !"});
-  s.console.print_items_line({"Error : sequence number of ", s.DN + " ", "too high to count ", "(above 16777216) !"});
+  s.console.print_phrases_line({"Fehler: Laufnummer von", s.DN, "zu hoch zum Zaehlen", "(ueber 16777216) !"});
+  s.console.print_phrases_line({"Error : sequence number of", s.DN, "too high to count", "(above 16777216) !"});
   stop_run();
 }
 

@@ -242,11 +242,14 @@ TEST(ProgramInATerminal, ContinuedInTheForegroundAfterSIGSTOPItDrawsItsWindowAga
   ASSERT_TRUE(program.stops());
   program.shell_takes_over();
   ASSERT_TRUE(program.shows("shell$")) << program.screen();
+  const std::size_t before_continue = program.output().size();
 
   program.signal(SIGCONT);
   EXPECT_TRUE(program.shows(kLanguageQuestion)) << program.screen();
   EXPECT_EQ(program.screen().find("shell$"), std::string::npos) << program.screen();
   EXPECT_EQ(program.modes().c_lflag & (ICANON | ECHO), 0u) << "raw mode again";
+  EXPECT_NE(program.output().find("\x1b[?2004h", before_continue), std::string::npos)
+      << "pastes are marked again, which the shell's line editor turned off";
   program.type("e");
   EXPECT_TRUE(program.shows("Files are beeing analyzed.")) << program.screen();
   program.signal(SIGTERM);

@@ -110,7 +110,7 @@ void ProgramOnPseudoTerminal::continue_job() const { kill(-child_, SIGCONT); }
 
 void ProgramOnPseudoTerminal::shell_takes_over() const {
   tcsetattr(terminal_, TCSANOW, &modes_at_start_);
-  constexpr char kPrompt[] = "\x1b[H\x1b[2Jshell$ ";
+  constexpr char kPrompt[] = "\x1b[?2004l\x1b[H\x1b[2Jshell$ ";
   if (write(terminal_, kPrompt, sizeof kPrompt - 1) != sizeof kPrompt - 1) throw std::runtime_error("the prompt was not written");
 }
 

@@ -43,7 +43,8 @@ class ProgramOnPseudoTerminal {
   /// Continues the program's whole process group, as a shell's fg does.
   void continue_job() const;
   /// Does what a shell does while the program is stopped: sets the terminal's
-  /// modes back to those the program found and prints its prompt over the window.
+  /// modes back to those the program found, turns marked pastes off (as a
+  /// line editor does when a line is done) and prints its prompt over the window.
   void shell_takes_over() const;
   /// The process started: the program, or the script that runs it.
   pid_t process() const { return child_; }
