@@ -53,6 +53,14 @@ constexpr float kMostEntries = 65535.0f;
   stop_run();
 }
 
+/// The same for lines that hold a name, told as phrases: a long name moves
+/// the phrase that does not fit behind it whole to the next line.
+[[noreturn]] void fail_in_phrases(State& s, std::initializer_list<std::vector<std::string>> lines) {
+  s.console.line_end();
+  for (const std::vector<std::string>& phrases : lines) s.console.print_phrases_line(phrases);
+  stop_run();
+}
+
 [[noreturn]] void too_many_entries(State& s) {
   fail(s, {"Fehler: maximale Anzahl an Playlisteintraegen (65535) ueberschritten !",
            "Error : maximum number of playlist entrys (65535) exceeded !"});
@@ -97,26 +105,23 @@ bool beyond_counting(const State& s) {
   return is_whole_step(s.sequence_number - s.last_sequence_number) && s.sequence_number > kLargestCountableNumber;
 }
 
-/// The sequence number of a name past 16777216: told as phrases of their
-/// own, which a long name moves to the next line whole.
+/// The sequence number of a name past 16777216.
 [[noreturn]] void too_high_to_count(State& s) {
-  s.console.line_end();
-  s.console.print_phrases_line({"Fehler: Laufnummer von", s.DN, "zu hoch zum Zaehlen", "(ueber 16777216) !"});
-  s.console.print_phrases_line({"Error : sequence number of", s.DN, "too high to count", "(above 16777216) !"});
-  stop_run();
+  fail_in_phrases(s, {{"Fehler: Laufnummer von", s.DN, "zu hoch zum Zaehlen", "(ueber 16777216) !"},
+                      {"Error : sequence number of", s.DN, "too high to count", "(above 16777216) !"}});
 }
 
 /// Why the new frame picture cannot follow the last one, and on to ENDE.
 [[noreturn]] void refuse_frame_picture(State& s, common::CheckedTextWriter& playlist) {
   playlist.close();
   if (!common::has_leading_number(s.DN)) {
-    fail(s, {"Fehler: " + s.DN + " beginnt nicht mit einer Laufnummer !",
-             "Error : " + s.DN + " does not begin with a sequence number !"});
+    fail_in_phrases(s, {{"Fehler:", s.DN, "beginnt nicht mit einer Laufnummer !"},
+                        {"Error :", s.DN, "does not begin with a sequence number !"}});
   }
   if (gap_beyond_the_limit(s)) too_many_entries(s);
   if (beyond_counting(s)) too_high_to_count(s);
-  fail(s, {"Fehler: Laufnummer von " + s.DN + " nicht ganzzahlig hoeher !",
-           "Error : sequence number of " + s.DN + " not higher by a whole number !"});
+  fail_in_phrases(s, {{"Fehler: Laufnummer von", s.DN, "nicht ganzzahlig hoeher !"},
+                      {"Error : sequence number of", s.DN, "not higher by a whole number !"}});
 }
 
 void add_frame_picture(State& s, common::CheckedTextWriter& playlist) {

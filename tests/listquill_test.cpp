@@ -100,25 +100,28 @@ struct FailureCase {
   std::string message;  // German line "\n" English line
 };
 
-std::string out_of_step(const std::string& name) {
-  return "Fehler: Laufnummer von " + name + " nicht ganzzahlig hoeher !\n" + "Error : sequence number of " + name +
-         " not higher by a whole number !";
+// The messages that name a frame picture; `between` stands between the name
+// and the reason: a blank, or a line end where the reason does not fit
+// behind the name and moves whole to the next line.
+std::string out_of_step(const std::string& name, const char* between = " ") {
+  return "Fehler: Laufnummer von " + name + between + "nicht ganzzahlig hoeher !\n" + "Error : sequence number of " +
+         name + between + "not higher by a whole number !";
 }
 
-std::string without_number(const std::string& name) {
-  return "Fehler: " + name + " beginnt nicht mit einer Laufnummer !\n" + "Error : " + name +
-         " does not begin with a sequence number !";
+std::string without_number(const std::string& name, const char* between = " ") {
+  return "Fehler: " + name + between + "beginnt nicht mit einer Laufnummer !\n" + "Error : " + name + between +
+         "does not begin with a sequence number !";
 }
 
 // The reason for a sequence number one or more above the last but past
-// 16777216; `between` stands between the name and the reason: a blank, or a
-// line end where the reason does not fit behind the name and moves whole.
+// 16777216.
 std::string too_high_to_count(const std::string& name, const char* between = " ") {
   return "Fehler: Laufnummer von " + name + between + "zu hoch zum Zaehlen (ueber 16777216) !\n" +
          "Error : sequence number of " + name + between + "too high to count (above 16777216) !";
 }
 
 const std::string kLongName = "20000001_a_frame_picture_with_a_rather_long_name.bmp";
+const std::string kLongNameWithoutNumber = "a_frame_picture_without_a_number_and_with_a_long_name.bmp";
 
 const std::string kTooManyEntries =
     "Fehler: maximale Anzahl an Playlisteintraegen (65535) ueberschritten !\n"
@@ -165,6 +168,10 @@ INSTANTIATE_TEST_SUITE_P(
                     too_high_to_count("16777219.bmp")},
         FailureCase{"a long name past the last countable number", {"20000000.bmp", kLongName},
                     too_high_to_count(kLongName, "\n")},
+        FailureCase{"a long name not higher by a whole number", {"20000001.bmp", kLongName},
+                    out_of_step(kLongName, "\n")},
+        FailureCase{"a long name without a number", {"1.bmp", kLongNameWithoutNumber},
+                    without_number(kLongNameWithoutNumber, "\n")},
         FailureCase{"a duplicate past the last countable number", {"20000000.bmp", "20000000b.bmp"},
                     out_of_step("20000000b.bmp")},
         FailureCase{"a fraction past the last countable number", {"20000000.bmp", "20000001.5.bmp"},
