@@ -7,15 +7,18 @@
 #include <csignal>
 #include <cstdlib>
 #include <span>
+#include <string_view>
 
 namespace common {
 namespace {
 
 // Save the title and enter the alternate screen; no line wrap at the right
 // edge, cursor hidden, pastes marked as such (bracketed paste); and back.
-constexpr char kEnterScreen[] = "\x1b[22;0t\x1b[?1049h";
-constexpr char kScreenModes[] = "\x1b[?7l\x1b[?25l\x1b[?2004h";
-constexpr char kGiveBack[] = "\x1b[0m\x1b[?2004l\x1b[?25h\x1b[?7h\x1b[?1049l\x1b[23;0t";
+constexpr std::string_view kEnterScreen = "\x1b[22;0t\x1b[?1049h";
+constexpr std::string_view kScreenModes = "\x1b[?7l\x1b[?25l\x1b[?2004h";
+constexpr std::string_view kGiveBack = "\x1b[0m\x1b[?2004l\x1b[?25h\x1b[?7h\x1b[?1049l\x1b[23;0t";
+
+void send(int output, std::string_view bytes) { write_all(output, bytes.data(), bytes.size()); }
 
 // What restore_terminal() needs, kept where a signal handler can reach it.
 struct TakenOver {
@@ -99,7 +102,7 @@ void stop_while_behind_the_shell() {
 /// was the shell's.
 void retake_modes() {
   if (taken_over.has_modes) tcsetattr(taken_over.input, TCSANOW, &taken_over.raw);
-  write_all(taken_over.output, kScreenModes, sizeof kScreenModes - 1);
+  send(taken_over.output, kScreenModes);
   resize_signal = 1;
 }
 
@@ -154,14 +157,14 @@ void take_over_terminal(int input, int output) {
   taken_over.output = output;
   enter_raw_mode(input);
   terminal_taken = 1;
-  write_all(output, kEnterScreen, sizeof kEnterScreen - 1);
-  write_all(output, kScreenModes, sizeof kScreenModes - 1);
+  send(output, kEnterScreen);
+  send(output, kScreenModes);
 }
 
 void restore_terminal() {
   if (!terminal_taken) return;
   terminal_taken = 0;
-  write_all(taken_over.output, kGiveBack, sizeof kGiveBack - 1);
+  send(taken_over.output, kGiveBack);
   if (taken_over.has_modes) tcsetattr(taken_over.input, TCSANOW, &taken_over.modes);
 }
 
@@ -185,7 +188,7 @@ void stop_with_terminal_given_back(int number) {
   stop_job_as(number);
   if (taken) {
     stop_while_behind_the_shell();
-    write_all(taken_over.output, kEnterScreen, sizeof kEnterScreen - 1);
+    send(taken_over.output, kEnterScreen);
     retake_modes();
     terminal_taken = 1;
   }

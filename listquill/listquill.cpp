@@ -6,10 +6,11 @@
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
+#include "common/checked_text_writer.h"
 #include "common/command_shell.h"
 #include "common/number_text.h"
-#include "common/checked_text_writer.h"
 #include "common/open_without_dialog.h"
 #include "common/text_reader.h"
 

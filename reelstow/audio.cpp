@@ -9,11 +9,11 @@
 #include <string>
 #include <string_view>
 
+#include "common/binary_file.h"
 #include "common/errors.h"
+#include "common/file_operations.h"
 #include "common/large_pages.h"
 #include "common/number_text.h"
-#include "common/binary_file.h"
-#include "common/file_operations.h"
 #include "reelstow/audio_tables.h"
 #include "reelstow/dialogue.h"
 #include "reelstow/reu_image.h"
@@ -49,8 +49,6 @@ const AudioTarget& target_of(std::string_view key) {
   return *std::find_if(kTargets.begin(), kTargets.end(),
                        [key](const AudioTarget& target) { return target.key == key; });
 }
-
-std::string plain_image_name(const State& s) { return s.DATEINAME + ".reu"; }
 
 void audio_target_menu(State& s) {
   s.console.line_end();

@@ -5,7 +5,6 @@
 #include <cstdint>
 
 #include "common/number_text.h"
-#include "common/file_operations.h"
 #include "reelstow/steps.h"
 
 namespace reelstow {
@@ -98,13 +97,6 @@ void c64_farbpalette(State& s) {
     s.console.print_item(std::string{kFullBlock, kFullBlock, ' '});
   }
   s.console.line_end();
-}
-
-// Only the run's own image is deleted: a file that another run put at the name stays.
-void close_and_delete_image(State& s) {
-  const std::string name = s.DATEINAME + ".reu";
-  if (s.image && s.image->stands_at(name)) common::delete_file(name);
-  s.image.reset();
 }
 
 void ende(State& s) {

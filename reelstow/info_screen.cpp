@@ -7,11 +7,11 @@
 #include <string>
 #include <string_view>
 
+#include "common/checked_text_writer.h"
 #include "common/errors.h"
+#include "common/file_operations.h"
 #include "common/line_entry.h"
 #include "common/number_text.h"
-#include "common/checked_text_writer.h"
-#include "common/file_operations.h"
 #include "common/text_reader.h"
 #include "reelstow/dialogue.h"
 #include "reelstow/reu_image.h"

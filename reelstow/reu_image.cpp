@@ -14,6 +14,15 @@ void print_not_written(State& s, const std::string& name) {
                                 std::string(s.say("konnte nicht geschrieben werden.", "could not be written."))});
 }
 
+std::string plain_image_name(const State& s) { return s.DATEINAME + ".reu"; }
+
+// Only the run's own image is deleted: a file that another run put at the name stays.
+void close_and_delete_image(State& s) {
+  const std::string name = plain_image_name(s);
+  if (s.image && s.image->stands_at(name)) common::delete_file(name);
+  s.image.reset();
+}
+
 // No broken image stays behind, and nothing that another run put at the name is removed.
 void image_failure(State& s, const std::string& name) {
   close_and_delete_image(s);
@@ -23,7 +32,7 @@ void image_failure(State& s, const std::string& name) {
 }
 
 bool image_stands_whole(const State& s) {
-  if (!s.image || !s.image->stands_at(s.DATEINAME + ".reu")) return false;
+  if (!s.image || !s.image->stands_at(plain_image_name(s))) return false;
   const common::CaughtErrors unreadable;
   return s.image->length() == kImageSize && !unreadable.any();
 }
@@ -104,7 +113,7 @@ void on_image(State& s, Operation operation) {
     operation();
     failed = errors.any();
   }
-  if (failed) image_failure(s, s.DATEINAME + ".reu");
+  if (failed) image_failure(s, plain_image_name(s));
 }
 
 }  // namespace
@@ -126,11 +135,11 @@ void output_name(State& s) {
       s.console, s.say("Dateiname des Vandorelixs (ohne .reu-Endung) ",
                        "File name of the Vandorelix (wihtout .reu extension) "));
   if (s.DATEINAME.empty()) s.DATEINAME = s.say("unbenannt", "untitled");
-  common::delete_file(s.DATEINAME + ".reu");
+  common::delete_file(plain_image_name(s));
 }
 
 void image_creation(State& s) {
-  s.A = s.DATEINAME + ".reu";
+  s.A = plain_image_name(s);
   // The old file was deleted at the name question, but whatever stands at the
   // name now is removed too, never written through: a link put there since
   // goes, its target stays untouched.

@@ -16,6 +16,9 @@ inline constexpr std::int64_t kImageSize = 16'777'216;
 /// A 24-bit value as its three bytes, high byte first (S1, S2, S3).
 std::string address_bytes(long double value);
 
+/// The plain image's name: DATEINAME + ".reu".
+std::string plain_image_name(const State& s);
+
 /// An empty line, then "The file NAME could not be written." (or German).
 void print_not_written(State& s, const std::string& name);
 

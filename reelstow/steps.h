@@ -12,9 +12,6 @@ struct EndRun {};
 // Start-up and dialogue.
 void start_up(State& s);
 void banner_and_language(State& s);
-/// Closes the image file and deletes it where it still stands at its name
-/// (the stops after image creation).
-void close_and_delete_image(State& s);
 /// ENDE: empty line, closing message, any key, end of the program. Never returns.
 [[noreturn]] void ende(State& s);
 
@@ -34,6 +31,9 @@ common::BinaryFile open_wav(const State& s);
 // The REU image: output name, image creation, header records.
 void output_name(State& s);
 void image_creation(State& s);
+/// Closes the image file and deletes it where it still stands at its name
+/// (the stops after image creation).
+void close_and_delete_image(State& s);
 void header_step(State& s);
 
 // Pictures: format question, transfer with the 512 rule, frame index.
